@@ -1,0 +1,171 @@
+// Line and polyline drawing: the pixel route (our own rasterizer writing
+// into the rows of the bitmap) and the pen route (the canvas pen).
+#include <algorithm>
+#include <utility>
+
+#include "fpfault.h"
+#include "view3d.h"
+
+void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
+                      std::uint8_t B) {
+  const std::int32_t W = ImageWidth();
+  const std::int32_t H = ImageHeight();
+  // 1. A line with an endpoint outside the image is dropped whole.
+  if (!(0 <= P1.x && P1.x < W && 0 <= P1.y && P1.y < H && 0 <= P2.x && P2.x < W &&
+        0 <= P2.y && P2.y < H))
+    return;
+
+  // 2. Run from the left endpoint; a vertical line keeps the given order.
+  std::int32_t dx = P2.x - P1.x;
+  if (dx < 0) {
+    std::swap(P1, P2);
+    dx = -dx;
+  }
+  const std::int32_t x1 = P1.x, y1 = P1.y, x2 = P2.x, y2 = P2.y;
+  const std::int32_t dy = y2 - y1;
+
+  // A row's address is looked up only when the line starts on that row.
+  std::uint8_t* row = Bitmap.ScanLine(y1);
+  auto plot = [&](std::int32_t x) {
+    std::uint8_t* p = row + 3 * x;
+    p[0] = B;
+    p[1] = G;
+    p[2] = R;
+  };
+  auto enterRow = [&](std::int32_t y) { row = Bitmap.ScanLine(y); };
+
+  // 3. First pixel.
+  plot(x1);
+
+  // 4 and 5. Classify in order and draw the rest.
+  if (dx == 0 && dy > 0) {  // vertical, downwards
+    for (std::int32_t y = y1 + 1; y <= y2; ++y) {
+      enterRow(y);
+      plot(x1);
+    }
+  } else if (dx == 0) {  // vertical, upwards (a single point when dy = 0)
+    for (std::int32_t y = y1 - 1; y >= y2; --y) {
+      enterRow(y);
+      plot(x1);
+    }
+  } else if (dy == 0) {  // horizontal
+    enterRow(y1);
+    for (std::int32_t x = x1 + 1; x <= x2; ++x) plot(x);
+  } else if (dy == dx || dy == -dx) {  // diagonal, down or up
+    const std::int32_t s = dy > 0 ? 1 : -1;
+    std::int32_t y = y1;
+    for (std::int32_t x = x1 + 1; x <= x2; ++x) {
+      y += s;
+      enterRow(y);
+      plot(x);
+    }
+  } else if (dy > dx || -dy > dx) {  // steep, down or up
+    const std::int32_t s = dy > 0 ? 1 : -1;
+    const std::int32_t a = dy > 0 ? dy : -dy, b = dx;
+    std::int32_t d = 2 * b - a, x = x1, y = y1;
+    while (y != y2) {
+      y += s;
+      if (d > 0) {
+        ++x;
+        d += 2 * (b - a);
+      } else {
+        d += 2 * b;
+      }
+      enterRow(y);
+      plot(x);
+    }
+  } else {  // shallow, down or up
+    const std::int32_t s = dy > 0 ? 1 : -1;
+    const std::int32_t a = dx, b = dy > 0 ? dy : -dy;
+    std::int32_t d = 2 * b - a, x = x1, y = y1;
+    enterRow(y1);
+    while (x < x2) {
+      ++x;
+      if (d > 0) {
+        y += s;
+        d += 2 * (b - a);
+        enterRow(y);
+      } else {
+        d += 2 * b;
+      }
+      plot(x);
+    }
+  }
+}
+
+TPoint2D TView3D::Project(const TPoint3D& P) const {
+  TPoint2D w;
+  ProjectPoint(P, w);
+  return w;
+}
+
+TPixelPoint TView3D::Map(const TPoint2D& W) const {
+  TPixelPoint q;
+  q.x = ScreenX(W.X);
+  q.y = ScreenY(W.Y);
+  return q;
+}
+
+void TView3D::PenLine(TPixelPoint Q1, TPixelPoint Q2, std::uint8_t R, std::uint8_t G,
+                      std::uint8_t B) {
+  Canvas.Pen.Color = R + 256 * G + 65536 * B;
+  Canvas.MoveTo(Q1.x, Q1.y);
+  Canvas.LineTo(Q2.x, Q2.y);
+}
+
+void TView3D::DrawSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_t R,
+                          std::uint8_t G, std::uint8_t B) {
+  const TPoint2D w1 = Project(P1);
+  const TPoint2D w2 = Project(P2);
+  const TPixelPoint q1 = Map(w1);
+  const TPixelPoint q2 = Map(w2);
+  PutLine(q1, q2, R, G, B);
+}
+
+void TView3D::DrawPenSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_t R,
+                             std::uint8_t G, std::uint8_t B) {
+  const TPoint2D w1 = Project(P1);
+  const TPoint2D w2 = Project(P2);
+  const TPixelPoint q1 = Map(w1);
+  const TPixelPoint q2 = Map(w2);
+  PenLine(q1, q2, R, G, B);
+}
+
+// Walks the segments of a polyline, projecting and mapping every point once.
+// Projection and mapping are pure, so reusing point k's pixel for segment k
+// gives what projecting it again would, and a fault strikes at the same step
+// as segment by segment: point k + 1 is projected before point k is first
+// mapped, and each segment is drawn before the next point is touched.
+template <typename Draw>
+void TView3D::WalkPolyline(const TCurvePoints& Points, unsigned Count, TPixelPoint* Mapped,
+                           Draw draw) {
+  Count = std::min<unsigned>(Count, CurvePointCapacity);
+  if (Count < 2) return;
+  TPoint2D previous = Project(Points[0]);
+  TPixelPoint previousPixel{};
+  for (unsigned k = 0; k + 1 < Count; ++k) {
+    const TPoint2D next = Project(Points[k + 1]);
+    if (k == 0) {
+      previousPixel = Map(previous);
+      if (Mapped) Mapped[0] = previousPixel;
+    }
+    const TPixelPoint nextPixel = Map(next);
+    if (Mapped) Mapped[k + 1] = nextPixel;
+    draw(previousPixel, nextPixel);
+    previous = next;
+    previousPixel = nextPixel;
+  }
+}
+
+void TView3D::DrawPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R,
+                           std::uint8_t G, std::uint8_t B, TPixelPoint* Mapped) {
+  WalkPolyline(Points, Count, Mapped,
+               [&](TPixelPoint q1, TPixelPoint q2) { PutLine(q1, q2, R, G, B); });
+}
+
+void TView3D::DrawPenPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R,
+                              std::uint8_t G, std::uint8_t B) {
+  // Each segment is its own move-and-draw with the colour set again.
+  WalkPolyline(Points, Count, nullptr,
+               [&](TPixelPoint q1, TPixelPoint q2) { PenLine(q1, q2, R, G, B); });
+}

@@ -1,0 +1,28 @@
+// Evaluation and drawing of one bicubic Bezier patch.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry.h"
+#include "view3d.h"
+
+struct TColour {
+  std::uint8_t R, G, B;
+};
+
+// Cubic Bernstein basis polynomial number i (0..3) at t.
+double Bernstein(int i, double t);
+
+// The point of the patch with control points Grid at (U, V); the row index
+// goes with U, the column index with V.
+TPoint3D PatchPoint(const TControlGrid& Grid, double U, double V);
+
+// Fits the world window to the image, sets mapping and projection, draws the
+// control net with the pen and then both families of 21 parameter curves.
+void DrawPatch(TView3D& View, TControlGrid Grid, double Alfa, double Beta, TColour Net,
+               TColour Surface);
+
+// One whole picture as "Start" and an angle change draw it: white, then the
+// first patch (red net, green curves), then the second (blue, magenta).
+void DrawBothPatches(TView3D& View, const TControlGrid& Patch1, const TControlGrid& Patch2,
+                     double Alfa, double Beta);

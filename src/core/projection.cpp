@@ -1,0 +1,111 @@
+// Viewing transformation: a parallel projection fixed by two angles.
+#include <cmath>
+
+#include "fpfault.h"
+#include "view3d.h"
+
+// Intermediates are carried at extended precision; every result is stored
+// as a double. Near the degenerate angles this keeps the cosines from
+// straying beyond 1 more often than double arithmetic would.
+using Ext = long double;
+
+void TView3D::VecSub(const TPoint3D& First, const TPoint3D& Second, TPoint3D& Res) {
+  Res.x = Checked(static_cast<Ext>(Second.x) - First.x);
+  Res.y = Checked(static_cast<Ext>(Second.y) - First.y);
+  Res.z = Checked(static_cast<Ext>(Second.z) - First.z);
+}
+
+double TView3D::VecDot(const TPoint3D& First, const TPoint3D& Second) {
+  return Checked(static_cast<Ext>(First.x) * Second.x + static_cast<Ext>(First.y) * Second.y +
+                 static_cast<Ext>(First.z) * Second.z);
+}
+
+double TView3D::VecLength(const TPoint3D& Vec) {
+  return Checked(std::sqrt(static_cast<Ext>(Vec.x) * Vec.x + static_cast<Ext>(Vec.y) * Vec.y +
+                           static_cast<Ext>(Vec.z) * Vec.z));
+}
+
+// The hot path of every point stays in plain double arithmetic.
+void TView3D::ProjectPoint(const TPoint3D& Src, TPoint2D& Dst) const {
+  const double(&M)[3][2] = ProjMatrix;
+  Dst.X = Checked(M[0][0] * Src.x + M[1][0] * Src.y + M[2][0] * Src.z);
+  Dst.Y = Checked(M[0][1] * Src.x + M[1][1] * Src.y + M[2][1] * Src.z);
+}
+
+namespace {
+
+// pi and 1/180 at extended precision, as the degree conversion uses them.
+constexpr long double PiExt = 3.141592653589793238462643383279502884L;
+const long double PerDegreeExt = 1.0L / 180.0L;
+
+double Radians(double degrees) { return Checked((PiExt * degrees) * PerDegreeExt); }
+
+// Cosine of the angle between two vectors.
+double Cosine(const TPoint3D& a, const TPoint3D& b) {
+  return Checked(
+      DivExt(DivExt(TView3D::VecDot(a, b), TView3D::VecLength(a)), TView3D::VecLength(b)));
+}
+
+}  // namespace
+
+void TView3D::SetView(double Alfa, double Beta) {
+  // 1. Fold the horizontal angle, at most twice.
+  double A = Alfa;
+  if (A > 90) A = Checked(A - 90);
+  if (A > 90) A = Checked(A - 90);
+
+  // 2. Radians.
+  const double a = Radians(A);
+  const double b = Radians(Beta);
+
+  // 3. View direction.
+  const TPoint3D D{Checked(static_cast<Ext>(std::cos(a)) * std::cos(b)),
+                   Checked(static_cast<Ext>(std::sin(a)) * std::cos(b)), std::sin(b)};
+
+  // 4. Where the axes pierce the plane through D perpendicular to D.
+  const TPoint3D P{Checked(DivExt(1, D.x)), 0, 0};
+  const TPoint3D Q{0, Checked(DivExt(1, D.y)), 0};
+  const TPoint3D R{0, 0, Checked(DivExt(1, D.z))};
+  const TPoint3D O{0, 0, 0};
+
+  // 5. Four cosines.
+  TPoint3D v1, v2;
+  VecSub(D, P, v1);
+  VecSub(D, R, v2);
+  const double Tx = Cosine(v1, v2);
+  VecSub(D, Q, v1);
+  VecSub(D, R, v2);
+  const double Ty = Cosine(v1, v2);
+  VecSub(P, O, v1);
+  VecSub(P, D, v2);
+  const double Cx = Cosine(v1, v2);
+  VecSub(Q, O, v1);
+  VecSub(Q, D, v2);
+  const double Cy = Cosine(v1, v2);
+
+  // 6. The matrix, radicands unclamped.
+  double(&M)[3][2] = ProjMatrix;
+  M[0][0] = Checked(-Cx * SqrtExt(1 - static_cast<Ext>(Tx) * Tx));
+  M[0][1] = Checked(static_cast<Ext>(Cx) * Tx);
+  M[1][0] = Checked(Cy * SqrtExt(1 - static_cast<Ext>(Ty) * Ty));
+  M[1][1] = Checked(static_cast<Ext>(Cy) * Ty);
+  M[2][0] = 0;
+  M[2][1] = std::cos(b);
+
+  // 7. Restore the quadrant the construction cannot see.
+  if (Alfa > 90) {
+    if (Alfa >= 270) {
+      M[0][0] = -M[0][0];
+      M[1][1] = -M[1][1];
+    } else {
+      const int turns = Alfa <= 180 ? 1 : 2;
+      for (int t = 0; t < turns; ++t) {
+        const double m11 = M[0][0], m12 = M[0][1], m21 = M[1][0], m22 = M[1][1];
+        M[0][0] = -m21;
+        M[0][1] = -m22;
+        M[1][0] = m11;
+        M[1][1] = m12;
+      }
+    }
+  }
+}

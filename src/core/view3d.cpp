@@ -1,0 +1,49 @@
+// Raster surface and world-to-pixel mapping.
+#include "view3d.h"
+
+#include <cstring>
+
+#include "fpfault.h"
+
+void PrepareFreshView(TView3D& View) {
+  View.SetImageSize(PictureWidth, PictureHeight);
+  View.FillImage(255, 255, 255);
+  View.Canvas.Pen.Width = 2;
+}
+
+void TView3D::SetImageSize(int W, int H) { Bitmap.SetSize(W, H); }
+
+void TView3D::FillImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+  const int W = ImageWidth();
+  const int H = ImageHeight();
+  if (W == 0 || H == 0) return;
+  std::uint8_t* first = Bitmap.ScanLine(0);
+  if (R == G && G == B) {
+    // One grey level: the rows are contiguous, so one memset covers them all.
+    std::memset(first, R, static_cast<std::size_t>(Bitmap.Stride()) * H);
+    return;
+  }
+  for (int c = 0; c < W; ++c) {
+    first[3 * c] = B;
+    first[3 * c + 1] = G;
+    first[3 * c + 2] = R;
+  }
+  for (int r = 1; r < H; ++r) std::memcpy(Bitmap.ScanLine(r), first, 3 * static_cast<std::size_t>(W));
+}
+
+void TView3D::SetWindow(double WX1, double WX2, double WY1, double WY2) {
+  const long double W = ImageWidth();
+  const long double H = ImageHeight();
+  // Differences are carried wider, so bounds near the ends of the double
+  // range still map when the resulting scale fits.
+  KX = Checked(DivExt(W, static_cast<long double>(WX2) - WX1));
+  KY = Checked(DivExt(H, static_cast<long double>(WY2) - WY1));
+  QX = Checked(-WX1 * KX);
+  QY = Checked(WY2 * KY);
+}
+
+// A value too large for a pixel coordinate (overflowed or not) is an invalid
+// operation of the rounding, never an overflow: the sum is not stored.
+std::int32_t TView3D::ScreenX(double X) const { return Round(KX * X + QX); }
+
+std::int32_t TView3D::ScreenY(double Y) const { return Round(QY - KY * Y); }

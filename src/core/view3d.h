@@ -1,0 +1,81 @@
+// The view window's drawing state and operations: the 24-bit surface, the
+// world-to-pixel mapping, the viewing transformation and line drawing.
+// The window itself (a form) derives from this; the render tool, the tests
+// and the benchmarks use it alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "bitmap.h"
+#include "canvas.h"
+#include "geometry.h"
+
+// Size of the picture the program draws.
+constexpr int PictureWidth = 500;
+constexpr int PictureHeight = 505;
+
+using TCurvePoints = std::array<TPoint3D, CurvePointCapacity>;
+
+class TView3D {
+public:
+  TView3D() = default;
+  TView3D(const TView3D&) = delete;
+  TView3D& operator=(const TView3D&) = delete;
+
+  // Mapping (set by SetWindow).
+  double KX = 0, KY = 0, QX = 0, QY = 0;
+  // Projection (set by SetView): rows x, y, z; column 0 gives X, 1 gives Y.
+  double ProjMatrix[3][2] = {};
+  // World window as the panel and the patch drawing keep it.
+  double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
+  // Sampling state of the patch drawing.
+  double U = 0, DU = 0, V = 0, DV = 0;
+  TCurvePoints CurvePoints{};
+
+  // The picture and the pen that draws into it.
+  TBitmap Bitmap;
+  TCanvas Canvas{Bitmap};
+
+  int ImageWidth() const { return Bitmap.Width(); }
+  int ImageHeight() const { return Bitmap.Height(); }
+
+  // Surface and mapping.
+  void SetImageSize(int W, int H);
+  void FillImage(std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  void SetWindow(double X1, double X2, double Y1, double Y2);
+  std::int32_t ScreenX(double X) const;
+  std::int32_t ScreenY(double Y) const;
+
+  // Viewing transformation.
+  void SetView(double Alfa, double Beta);
+  void ProjectPoint(const TPoint3D& Src, TPoint2D& Dst) const;
+  static void VecSub(const TPoint3D& First, const TPoint3D& Second, TPoint3D& Res);
+  static double VecDot(const TPoint3D& First, const TPoint3D& Second);
+  static double VecLength(const TPoint3D& Vec);
+
+  // Lines: the pixel route and the pen route.
+  void PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  void DrawSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_t R, std::uint8_t G,
+                   std::uint8_t B);
+  void DrawPenSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_t R, std::uint8_t G,
+                      std::uint8_t B);
+  // Draws segments (0, 1) .. (Count - 2, Count - 1). A Count below 2 draws
+  // nothing; one above the buffer's capacity is held to it. When Mapped is
+  // given it receives the pixel of every point mapped before the call ended.
+  void DrawPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R, std::uint8_t G,
+                    std::uint8_t B, TPixelPoint* Mapped = nullptr);
+  void DrawPenPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R,
+                       std::uint8_t G, std::uint8_t B);
+
+private:
+  TPoint2D Project(const TPoint3D& P) const;
+  TPixelPoint Map(const TPoint2D& W) const;
+  void PenLine(TPixelPoint Q1, TPixelPoint Q2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  template <typename Draw>
+  void WalkPolyline(const TCurvePoints& Points, unsigned Count, TPixelPoint* Mapped, Draw draw);
+};
+
+// The state of a freshly started program's view: a white PictureWidth x
+// PictureHeight picture and a pen 2 pixels wide.
+void PrepareFreshView(TView3D& View);
