@@ -64,6 +64,10 @@ TSamples SampleParameter(double step) {
 
 }  // namespace
 
+double FitY2(double X1, double X2, double Y1, int W, int H) {
+  return Checked(DivExt((static_cast<long double>(X2) - X1) * H, W) + Y1);
+}
+
 TPoint3D PatchPoint(const TControlGrid& Grid, double U, double V) {
   return PointFromWeights(Grid, WeightsAt(U), WeightsAt(V));
 }
@@ -71,9 +75,7 @@ TPoint3D PatchPoint(const TControlGrid& Grid, double U, double V) {
 void DrawPatch(TView3D& View, TControlGrid Grid, double Alfa, double Beta, TColour Net,
                TColour Surface) {
   // 1. Same scale across and down.
-  const long double W = View.ImageWidth();
-  const long double H = View.ImageHeight();
-  View.Y2 = Checked(DivExt((static_cast<long double>(View.X2) - View.X1) * H, W) + View.Y1);
+  View.Y2 = FitY2(View.X1, View.X2, View.Y1, View.ImageWidth(), View.ImageHeight());
 
   // 2, 3. Mapping and projection.
   View.SetWindow(View.X1, View.X2, View.Y1, View.Y2);

@@ -10,6 +10,10 @@ struct TColour {
   std::uint8_t R, G, B;
 };
 
+// The top y bound that gives x and y the same scale on a W x H picture:
+// ((X2 - X1) * H) / W + Y1, carried at extended precision, stored as a double.
+double FitY2(double X1, double X2, double Y1, int W, int H);
+
 // Cubic Bernstein basis polynomial number i (0..3) at t.
 double Bernstein(int i, double t);
 
