@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
-./build/quiltmere-render --out build/quiltmere.png
-echo "Picture written to build/quiltmere.png"
+# Without a display the program says so in one line, with how to use xvfb-run.
+exec ./build/quiltmere

@@ -1,6 +1,8 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -21,34 +23,72 @@ FloorDiv DivFloor(__int128 num, std::int64_t den) {
   return {static_cast<std::int64_t>(q), static_cast<std::int64_t>(r)};
 }
 
-// Walks a line along its major axis. Major runs over [m1, m2] (m1 <= m2),
-// minor starts at n1 and changes by dn over that run (|dn| <= m2 - m1).
-// For each major position inside [0, majorLimit) it calls plot(major, base)
-// with base = floor of the exact minor coordinate.
-template <typename Plot>
-void WalkLine(std::int64_t m1, std::int64_t n1, std::int64_t m2, std::int64_t dn,
-              std::int64_t majorLimit, Plot plot) {
+// Walks a line along its major axis and draws it with a pen of Width
+// pixels. Major runs over [m1, m2] (m1 <= m2), minor starts at n1 and
+// changes by dn over that run (|dn| <= m2 - m1). At each major position
+// inside [0, majorLimit) the pen covers the minor positions base - spread ..
+// base - spread + Width - 1, base being the floor of the exact minor
+// coordinate; those inside [0, minorLimit) are set. A step along an axis
+// moves the byte offset by majorStep or minorStep.
+void WalkLine(std::uint8_t* bits, std::int64_t m1, std::int64_t n1, std::int64_t m2,
+              std::int64_t dn, std::int64_t majorLimit, std::int64_t minorLimit,
+              std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, int width, std::int64_t spread,
+              const std::uint8_t (&bgr)[3]) {
   const std::int64_t dm = m2 - m1;
   const std::int64_t first = std::max<std::int64_t>(m1, 0);
   const std::int64_t last = std::min<std::int64_t>(m2, majorLimit - 1);
   if (first > last) return;
-  if (dm == 0) {
-    plot(first, n1);
+  // minor(m) = n1 + (m - m1) * dn / dm, kept as quotient and remainder
+  // 0 <= r < dm.
+  auto minorAt = [&](std::int64_t m) {
+    if (m == m1 || dm == 0) return FloorDiv{0, 0};
+    return DivFloor(static_cast<__int128>(m - m1) * dn, dm);
+  };
+  const FloorDiv start = minorAt(first);
+  std::int64_t r = start.Rem;
+  // The pen's first minor position and its byte offset; offsets are only
+  // turned into addresses for pixels inside the bitmap.
+  std::int64_t n = n1 + start.Quot - spread;
+  std::ptrdiff_t at = first * majorStep + n * minorStep;
+  std::int64_t count = last - first + 1;
+
+  // The minor position only ever moves one way, so when the pen is inside
+  // at both ends it is inside all along and needs no test per pixel.
+  const std::int64_t nEnd = n1 + (last == m2 ? dn : minorAt(last).Quot) - spread;
+  if (std::min(n, nEnd) >= 0 && std::max(n, nEnd) + width <= minorLimit) {
+    auto walk = [&](auto rising) {
+      for (; count > 0; --count) {
+        for (int k = 0; k < width; ++k) std::memcpy(bits + at + k * minorStep, bgr, 3);
+        at += majorStep;
+        r += dn;
+        if (rising ? r >= dm : r < 0) {
+          r += rising ? -dm : dm;
+          at += rising ? minorStep : -minorStep;
+        }
+      }
+    };
+    if (dn >= 0)
+      walk(std::true_type{});
+    else
+      walk(std::false_type{});
     return;
   }
-  // minor(m) = n1 + (m - m1) * dn / dm, kept as quotient and remainder.
-  FloorDiv at = DivFloor(static_cast<__int128>(first - m1) * dn, dm);
-  std::int64_t q = at.Quot;
-  std::int64_t r = at.Rem;
-  for (std::int64_t m = first; m <= last; ++m) {
-    plot(m, n1 + q);
+
+  for (; count > 0; --count) {
+    for (int k = 0; k < width; ++k) {
+      if (static_cast<std::uint64_t>(n + k) < static_cast<std::uint64_t>(minorLimit))
+        std::memcpy(bits + at + k * minorStep, bgr, 3);
+    }
+    at += majorStep;
     r += dn;
     if (r >= dm) {
       r -= dm;
-      ++q;
+      ++n;
+      at += minorStep;
     } else if (r < 0) {
       r += dm;
-      --q;
+      --n;
+      at -= minorStep;
     }
   }
 }
@@ -60,21 +100,16 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
   const std::int64_t H = Bitmap.Height();
   const int width = Pen.Width > 0 ? Pen.Width : 1;
   const std::int64_t spread = (width - 1) / 2;  // pixels before the bracketing one
-  const std::uint8_t R = Pen.Color & 0xFF;
-  const std::uint8_t G = (Pen.Color >> 8) & 0xFF;
-  const std::uint8_t B = (Pen.Color >> 16) & 0xFF;
+  const std::uint8_t bgr[3] = {static_cast<std::uint8_t>((Pen.Color >> 16) & 0xFF),
+                               static_cast<std::uint8_t>((Pen.Color >> 8) & 0xFF),
+                               static_cast<std::uint8_t>(Pen.Color & 0xFF)};
 
   std::int64_t x1 = PenX, y1 = PenY, x2 = x, y2 = y;
   PenX = x;
   PenY = y;
-
-  auto put = [&](std::int64_t px, std::int64_t py) {
-    if (px < 0 || px >= W || py < 0 || py >= H) return;
-    std::uint8_t* p = Bitmap.ScanLine(static_cast<int>(py)) + 3 * px;
-    p[0] = B;
-    p[1] = G;
-    p[2] = R;
-  };
+  if (W == 0 || H == 0) return;
+  std::uint8_t* bits = Bitmap.ScanLine(0);
+  const std::ptrdiff_t stride = Bitmap.Stride();
 
   const std::int64_t dx = x2 - x1;
   const std::int64_t dy = y2 - y1;
@@ -83,16 +118,12 @@ void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    WalkLine(x1, y1, x2, y2 - y1, W, [&](std::int64_t col, std::int64_t row) {
-      for (std::int64_t k = 0; k < width; ++k) put(col, row - spread + k);
-    });
+    WalkLine(bits, x1, y1, x2, y2 - y1, W, H, 3, stride, width, spread, bgr);
   } else {
     if (dy < 0) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    WalkLine(y1, x1, y2, x2 - x1, H, [&](std::int64_t row, std::int64_t col) {
-      for (std::int64_t k = 0; k < width; ++k) put(col - spread + k, row);
-    });
+    WalkLine(bits, y1, x1, y2, x2 - x1, H, W, stride, 3, width, spread, bgr);
   }
 }

@@ -1,6 +1,8 @@
 // Line and polyline drawing: the pixel route (our own rasterizer writing
 // into the rows of the bitmap) and the pen route (the canvas pen).
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 #include "fpfault.h"
@@ -24,71 +26,61 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8
   const std::int32_t x1 = P1.x, y1 = P1.y, x2 = P2.x, y2 = P2.y;
   const std::int32_t dy = y2 - y1;
 
-  // A row's address is looked up only when the line starts on that row.
-  std::uint8_t* row = Bitmap.ScanLine(y1);
-  auto plot = [&](std::int32_t x) {
-    std::uint8_t* p = row + 3 * x;
-    p[0] = B;
-    p[1] = G;
-    p[2] = R;
+  // The row of the first pixel is looked up once; rows lie Stride bytes
+  // apart, so a change of row is one step of the pixel address.
+  const std::ptrdiff_t down = Bitmap.Stride();
+  std::uint8_t* p = Bitmap.ScanLine(y1) + 3 * x1;
+  // B and G go as one 16-bit store, R as one byte: two stores a pixel.
+  const std::uint8_t bgBytes[2] = {B, G};
+  std::uint16_t bg;
+  std::memcpy(&bg, bgBytes, 2);
+  auto plot = [&](std::uint8_t* q) {
+    std::memcpy(q, &bg, 2);
+    q[2] = R;
   };
-  auto enterRow = [&](std::int32_t y) { row = Bitmap.ScanLine(y); };
 
   // 3. First pixel.
-  plot(x1);
+  plot(p);
 
   // 4 and 5. Classify in order and draw the rest.
   if (dx == 0 && dy > 0) {  // vertical, downwards
-    for (std::int32_t y = y1 + 1; y <= y2; ++y) {
-      enterRow(y);
-      plot(x1);
-    }
+    for (std::int32_t y = y1 + 1; y <= y2; ++y) plot(p += down);
   } else if (dx == 0) {  // vertical, upwards (a single point when dy = 0)
-    for (std::int32_t y = y1 - 1; y >= y2; --y) {
-      enterRow(y);
-      plot(x1);
-    }
+    for (std::int32_t y = y1 - 1; y >= y2; --y) plot(p -= down);
   } else if (dy == 0) {  // horizontal
-    enterRow(y1);
-    for (std::int32_t x = x1 + 1; x <= x2; ++x) plot(x);
+    for (std::int32_t x = x1 + 1; x <= x2; ++x) plot(p += 3);
   } else if (dy == dx || dy == -dx) {  // diagonal, down or up
-    const std::int32_t s = dy > 0 ? 1 : -1;
-    std::int32_t y = y1;
-    for (std::int32_t x = x1 + 1; x <= x2; ++x) {
-      y += s;
-      enterRow(y);
-      plot(x);
-    }
+    const std::ptrdiff_t step = (dy > 0 ? down : -down) + 3;
+    for (std::int32_t x = x1 + 1; x <= x2; ++x) plot(p += step);
   } else if (dy > dx || -dy > dx) {  // steep, down or up
-    const std::int32_t s = dy > 0 ? 1 : -1;
+    const std::ptrdiff_t rowStep = dy > 0 ? down : -down;
     const std::int32_t a = dy > 0 ? dy : -dy, b = dx;
-    std::int32_t d = 2 * b - a, x = x1, y = y1;
-    while (y != y2) {
-      y += s;
+    std::int32_t d = 2 * b - a;
+    // One step per row; the column moves when d > 0.
+    for (std::int32_t k = 0; k < a; ++k) {
       if (d > 0) {
-        ++x;
+        p += rowStep + 3;
         d += 2 * (b - a);
       } else {
+        p += rowStep;
         d += 2 * b;
       }
-      enterRow(y);
-      plot(x);
+      plot(p);
     }
   } else {  // shallow, down or up
-    const std::int32_t s = dy > 0 ? 1 : -1;
+    const std::ptrdiff_t rowStep = dy > 0 ? down : -down;
     const std::int32_t a = dx, b = dy > 0 ? dy : -dy;
-    std::int32_t d = 2 * b - a, x = x1, y = y1;
-    enterRow(y1);
-    while (x < x2) {
-      ++x;
+    std::int32_t d = 2 * b - a;
+    // One step per column; the row moves when d > 0.
+    for (std::int32_t k = 0; k < a; ++k) {
       if (d > 0) {
-        y += s;
+        p += 3 + rowStep;
         d += 2 * (b - a);
-        enterRow(y);
       } else {
+        p += 3;
         d += 2 * b;
       }
-      plot(x);
+      plot(p);
     }
   }
 }
@@ -133,28 +125,33 @@ void TView3D::DrawPenSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_
 
 // Walks the segments of a polyline, projecting and mapping every point once.
 // Projection and mapping are pure, so reusing point k's pixel for segment k
-// gives what projecting it again would, and a fault strikes at the same step
-// as segment by segment: point k + 1 is projected before point k is first
-// mapped, and each segment is drawn before the next point is touched.
+// gives what projecting it again would. All points are mapped before any
+// segment is drawn, in the order segment by segment drawing meets them:
+// points 0 and 1 projected, then both mapped, then each further point
+// projected and mapped. A fault stops the mapping at the same step; the
+// segments that would have been drawn before it are drawn, and then it
+// passes on.
 template <typename Draw>
 void TView3D::WalkPolyline(const TCurvePoints& Points, unsigned Count, TPixelPoint* Mapped,
                            Draw draw) {
   Count = std::min<unsigned>(Count, CurvePointCapacity);
   if (Count < 2) return;
-  TPoint2D previous = Project(Points[0]);
-  TPixelPoint previousPixel{};
-  for (unsigned k = 0; k + 1 < Count; ++k) {
-    const TPoint2D next = Project(Points[k + 1]);
-    if (k == 0) {
-      previousPixel = Map(previous);
-      if (Mapped) Mapped[0] = previousPixel;
-    }
-    const TPixelPoint nextPixel = Map(next);
-    if (Mapped) Mapped[k + 1] = nextPixel;
-    draw(previousPixel, nextPixel);
-    previous = next;
-    previousPixel = nextPixel;
+  TPixelPoint* pixel = Mapped ? Mapped : PolylinePixels.data();
+  unsigned mapped = 0;  // points 0 .. mapped - 1 have their pixels
+  std::optional<FloatFault> fault;
+  try {
+    const TPoint2D first = Project(Points[0]);
+    const TPoint2D second = Project(Points[1]);
+    pixel[0] = Map(first);
+    mapped = 1;
+    pixel[1] = Map(second);
+    mapped = 2;
+    for (; mapped < Count; ++mapped) pixel[mapped] = Map(Project(Points[mapped]));
+  } catch (const FloatFault& f) {
+    fault = f;
   }
+  for (unsigned k = 0; k + 1 < mapped; ++k) draw(pixel[k], pixel[k + 1]);
+  if (fault) throw *fault;
 }
 
 void TView3D::DrawPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R,

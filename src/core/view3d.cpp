@@ -41,9 +41,3 @@ void TView3D::SetWindow(double WX1, double WX2, double WY1, double WY2) {
   QX = Checked(-WX1 * KX);
   QY = Checked(WY2 * KY);
 }
-
-// A value too large for a pixel coordinate (overflowed or not) is an invalid
-// operation of the rounding, never an overflow: the sum is not stored.
-std::int32_t TView3D::ScreenX(double X) const { return Round(KX * X + QX); }
-
-std::int32_t TView3D::ScreenY(double Y) const { return Round(QY - KY * Y); }

@@ -9,6 +9,7 @@
 
 #include "bitmap.h"
 #include "canvas.h"
+#include "fpfault.h"
 #include "geometry.h"
 
 // Size of the picture the program draws.
@@ -44,8 +45,11 @@ public:
   void SetImageSize(int W, int H);
   void FillImage(std::uint8_t R, std::uint8_t G, std::uint8_t B);
   void SetWindow(double X1, double X2, double Y1, double Y2);
-  std::int32_t ScreenX(double X) const;
-  std::int32_t ScreenY(double Y) const;
+  // A value too large for a pixel coordinate (overflowed or not) is an
+  // invalid operation of the rounding, never an overflow: the sum is not
+  // stored. Inline: every point of every line comes through here.
+  std::int32_t ScreenX(double X) const { return Round(KX * X + QX); }
+  std::int32_t ScreenY(double Y) const { return Round(QY - KY * Y); }
 
   // Viewing transformation.
   void SetView(double Alfa, double Beta);
@@ -69,6 +73,10 @@ public:
                        std::uint8_t G, std::uint8_t B);
 
 private:
+  // The pixels of a polyline's points while it is drawn, when the caller
+  // does not ask for them; kept here so no call has to clear a buffer.
+  std::array<TPixelPoint, CurvePointCapacity> PolylinePixels{};
+
   TPoint2D Project(const TPoint3D& P) const;
   TPixelPoint Map(const TPoint2D& W) const;
   void PenLine(TPixelPoint Q1, TPixelPoint Q2, std::uint8_t R, std::uint8_t G, std::uint8_t B);

@@ -1,0 +1,73 @@
+// Whole redraws as "Start" draws them, without the screen repaint.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scene.h"
+
+namespace {
+
+void Redraw(benchmark::State& state) {
+  TScene scene;
+  for (auto _ : state) scene.Redraw();
+}
+BENCHMARK(Redraw);
+
+// Part of the picture falls outside: curve segments are dropped and net
+// lines clipped, so neither may cost more than drawing them.
+void RedrawZoomed(benchmark::State& state) {
+  TPanelTexts panel;
+  panel.X1 = "-100";
+  panel.X2 = "100";
+  panel.Y1 = "-100";
+  TScene scene(panel);
+  for (auto _ : state) scene.Redraw();
+}
+BENCHMARK(RedrawZoomed);
+
+void RedrawCloseUp(benchmark::State& state) {
+  TPanelTexts panel;
+  panel.X1 = "-30";
+  panel.X2 = "30";
+  panel.Y1 = "-30";
+  TScene scene(panel);
+  for (auto _ : state) scene.Redraw();
+}
+BENCHMARK(RedrawCloseUp);
+
+// Every view of Alfa and Beta from 1 to 89 in steps of 8, redrawn in turn.
+// The time is per view; "slowest" is the slowest view's best time, so one
+// slow view shows even when the average hides it.
+void RedrawSweep(benchmark::State& state) {
+  TScene scene;
+  std::vector<std::pair<int, int>> views;
+  for (int alfa = 1; alfa <= 89; alfa += 8)
+    for (int beta = 1; beta <= 89; beta += 8) views.push_back({alfa, beta});
+  std::vector<double> best(views.size(), std::numeric_limits<double>::infinity());
+
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < views.size(); ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      scene.Model.Alfa = views[k].first;
+      scene.Model.Beta = views[k].second;
+      scene.Redraw();
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      best[k] = std::min(best[k], took.count());
+    }
+  }
+
+  const std::size_t slowest = std::max_element(best.begin(), best.end()) - best.begin();
+  state.counters["per_view"] = benchmark::Counter(
+      static_cast<double>(views.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["slowest"] = best[slowest];
+  state.SetLabel("slowest view " + std::to_string(views[slowest].first) + "/" +
+                 std::to_string(views[slowest].second));
+}
+BENCHMARK(RedrawSweep);
+
+}  // namespace

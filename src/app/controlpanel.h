@@ -1,0 +1,75 @@
+// The control panel: two viewing angles, the world window, "Start" and
+// "Exit". Its handlers read the panel, keep the patch model and draw into the
+// view window.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "geometry.h"
+#include "patchdata.h"
+
+class FloatFault;
+class QLabel;
+class TButton;
+class TDraw3D;
+class TEdit;
+class TSpinEdit;
+
+class TControl_Panel : public QWidget {
+  Q_OBJECT
+public:
+  // Builds the panel as designed; SetDraw3D then creates and shows the view
+  // window. The caller shows the panel after that.
+  explicit TControl_Panel(QWidget* Parent = nullptr);
+  ~TControl_Panel() override;
+
+  TButton* const Start_Button;
+  QLabel* const StaticText10;
+  QLabel* const StaticText14;
+  QLabel* const StaticText15;
+  QLabel* const StaticText16;
+  TEdit* const EditX1;
+  TEdit* const EditX2;
+  TEdit* const EditY1;
+  TEdit* const EditY2;
+  TButton* const Exit_Button;
+  QLabel* const StaticText4;
+  QLabel* const StaticText5;
+  QLabel* const StaticText11;
+  QLabel* const StaticText12;
+  TSpinEdit* const SpinEditAlfa;
+  TSpinEdit* const SpinEditBeta;
+
+  // "Start": reads the whole panel, rebuilds both grids and draws.
+  void Construction();
+  // "Exit": hides the view window and ends the process.
+  void Exit();
+  // Leaving a bound edit: stores the bounds and shows the fitted top y bound.
+  void SetY2();
+  // Creates and prepares the view window.
+  void SetDraw3D();
+  // An angle changed: draws the grids of the last "Start" from the new angles.
+  void ChangeView();
+
+  // Draws one patch into the view window's picture.
+  void DrawPatch(const TControlGrid& Grid, double Alfa, double Beta, std::uint8_t NetR,
+                 std::uint8_t NetG, std::uint8_t NetB, std::uint8_t CurveR, std::uint8_t CurveG,
+                 std::uint8_t CurveB);
+
+private:
+  void DrawPicture();
+  void Report(const FloatFault& Fault);
+
+  std::unique_ptr<TDraw3D> View;
+};
+
+// The program's two windows and its patch model (angles and both grids).
+extern TControl_Panel* Control_Panel;
+extern TDraw3D* Draw3D;
+extern TPatchModel PatchModel;
+
+// Reads the world window into Draw3D and the angles into PatchModel, then
+// rebuilds both grids. A fault ends it where it strikes.
+void LoadPatches();

@@ -1,0 +1,76 @@
+#include "draw3d.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+
+#include "formfont.h"
+#include "image.h"
+
+namespace {
+
+QFrame* MakePanel(QWidget* Parent) {
+  auto* panel = new QFrame(Parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Light, Qt::white);
+  palette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+  panel->setPalette(palette);
+  return panel;
+}
+
+}  // namespace
+
+TDraw3D::TDraw3D(QWidget* Parent)
+    : QWidget(Parent, Qt::Window),
+      Panel(MakePanel(this)),
+      Image(new TImage(Panel)),
+      MemoryImage(new TImage(Panel)) {
+  setWindowTitle(QStringLiteral("3-D View Window "));
+  setFont(FormFont(QStringLiteral("MS Sans Serif"), 10));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  Panel->setObjectName(QStringLiteral("Panel"));
+  Image->setObjectName(QStringLiteral("Image"));
+  MemoryImage->setObjectName(QStringLiteral("MemoryImage"));
+  Image->Picture = &Bitmap;
+  Image->setAccessibleName(QStringLiteral("Picture"));
+  Image->setAccessibleDescription(QStringLiteral(
+      "Two bicubic Bezier patches joined with continuous first derivatives, seen from the "
+      "panel's angles: red and blue control nets, green and magenta surface curves"));
+  MemoryImage->hide();
+
+  move(311, 91);
+  resize(500, 500);
+  Align();
+}
+
+void TDraw3D::Align() {
+  if (PanelFillsWindow) Panel->setGeometry(rect());
+  if (ImageFillsPanel) Image->setGeometry(Panel->contentsRect());
+  MemoryImage->setGeometry(Panel->contentsRect());
+}
+
+void TDraw3D::SetImageSize(int W, int H) {
+  PanelFillsWindow = false;
+  Panel->resize(W, H);
+  ImageFillsPanel = false;
+  TView3D::SetImageSize(W, H);
+  Image->resize(W, H);
+  Image->show();
+  Align();
+}
+
+void TDraw3D::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  Align();
+}
+
+void TDraw3D::closeEvent(QCloseEvent* Event) {
+  Event->accept();
+  QCoreApplication::exit(0);
+}

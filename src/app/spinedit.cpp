@@ -1,0 +1,121 @@
+#include "spinedit.h"
+
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QToolButton>
+#include <algorithm>
+
+#include "edit.h"
+#include "mousepress.h"
+#include "spineditaccessible.h"
+#include "textconv.h"
+
+namespace {
+
+constexpr int ArrowWidth = 15;
+
+QToolButton* MakeArrow(Qt::ArrowType Arrow, const QString& Name, const QString& Description,
+                       QWidget* Parent) {
+  auto* button = new QToolButton(Parent);
+  button->setArrowType(Arrow);
+  button->setAutoRepeat(true);
+  // Clicking an arrow gives the focus to the edit, as clicking its text does.
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setCursor(Qt::ArrowCursor);
+  button->setAccessibleName(Name);
+  button->setAccessibleDescription(Description);
+  return button;
+}
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(std::int32_t Low, std::int32_t High, std::int32_t StepBy, std::int32_t Initial,
+                     QWidget* Parent)
+    : QLineEdit(QString::number(Initial), Parent),
+      MinValue(Low),
+      MaxValue(High),
+      Increment(StepBy),
+      UpButton(MakeArrow(Qt::UpArrow, QStringLiteral("Step up"),
+                         QStringLiteral("Raises the value by %1").arg(StepBy), this)),
+      DownButton(MakeArrow(Qt::DownArrow, QStringLiteral("Step down"),
+                           QStringLiteral("Lowers the value by %1").arg(StepBy), this)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(SpinEditAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+
+  setTextMargins(0, 0, ArrowWidth, 0);
+  for (QToolButton* arrow : {UpButton, DownButton}) {
+    arrow->installEventFilter(this);
+    connect(arrow, &QToolButton::pressed, this, [this, arrow] { ArrowPressed(arrow); });
+  }
+  connect(this, &QLineEdit::textChanged, this, &TSpinEdit::TextChanged);
+}
+
+std::int32_t TSpinEdit::Value() const { return SpinTextValue(text().toStdString(), MinValue); }
+
+void TSpinEdit::SetValue(std::int64_t NewValue) {
+  const QString held = QString::number(std::clamp<std::int64_t>(NewValue, MinValue, MaxValue));
+  if (held != text()) setText(held);
+}
+
+void TSpinEdit::Step(int Direction) {
+  // Wide enough that a step from the ends of the 32-bit range cannot wrap.
+  SetValue(std::int64_t{Value()} + std::int64_t{Increment} * Direction);
+}
+
+void TSpinEdit::ArrowPressed(QToolButton* Button) {
+  if (Stepping) return;
+  const QScopedValueRollback<bool> busy(Stepping, true);
+  Step(Button == UpButton ? +1 : -1);
+  // If the step's fault report took the mouse button's release, stop
+  // repeating.
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) Button->setDown(false);
+}
+
+bool TSpinEdit::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::MouseButtonPress &&
+      ReleasedBeforeDelivery(*static_cast<QMouseEvent*>(Event)))
+    return true;
+  return QLineEdit::eventFilter(Watched, Event);
+}
+
+void TSpinEdit::TextChanged() {
+  QAccessibleValueChangeEvent event(this, Value());
+  QAccessible::updateAccessibility(&event);
+  emit OnChange();
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
+  switch (Event->key()) {
+    case Qt::Key_Up:
+      Step(+1);
+      break;
+    case Qt::Key_Down:
+      Step(-1);
+      break;
+    default:
+      QLineEdit::keyPressEvent(Event);
+      return;
+  }
+  Event->accept();
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* Event) {
+  QLineEdit::focusOutEvent(Event);
+  if (!LeavesForAnotherControl(Event->reason())) return;
+  const std::int32_t value = Value();
+  if (value < MinValue || value > MaxValue) SetValue(value);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent* Event) {
+  QLineEdit::resizeEvent(Event);
+  const int x = width() - ArrowWidth - 1;
+  const int inner = height() - 2;
+  UpButton->setGeometry(x, 1, ArrowWidth, inner / 2);
+  DownButton->setGeometry(x, 1 + inner / 2, ArrowWidth, inner - inner / 2);
+}

@@ -1,0 +1,79 @@
+// On a high-density screen the picture is enlarged by whole pixels only,
+// and the panel grows with it. Run with QT_SCALE_FACTOR set.
+#include <QLabel>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "pictures.h"
+#include "picture.h"
+#include "program.h"
+
+namespace {
+
+// Every pixel of Picture as a Step x Step block.
+QImage Enlarged(const QImage& Picture, int Step) {
+  QImage out(Picture.size() * Step, QImage::Format_RGB32);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, Picture.pixel(x / Step, y / Step));
+  return out;
+}
+
+}  // namespace
+
+class THiDpiTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFreshProgram> Program;
+
+private slots:
+  void init() {
+    Program = std::make_unique<TFreshProgram>();
+    QVERIFY(Program->Start());
+  }
+  void cleanup() { Program.reset(); }
+
+  void pixelStep_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("step");
+    QTest::newRow("1") << 1.0 << 1;
+    QTest::newRow("1.25") << 1.25 << 1;
+    QTest::newRow("1.5") << 1.5 << 1;
+    QTest::newRow("2") << 2.0 << 2;
+    QTest::newRow("2.5") << 2.5 << 2;
+    QTest::newRow("3") << 3.0 << 3;
+    QTest::newRow("below 1") << 0.75 << 1;
+  }
+  void pixelStep() {
+    QFETCH(qreal, ratio);
+    QFETCH(int, step);
+    QCOMPARE(TImage::PixelStep(ratio), step);
+  }
+
+  void pictureIsEnlargedByWholePixels() {
+    const qreal ratio = Draw3D->Image->devicePixelRatioF();
+    QVERIFY2(ratio == qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble(),
+             "QT_SCALE_FACTOR did not take effect");
+    QTest::mouseClick(Program->Panel().Start_Button, Qt::LeftButton);
+    const int step = TImage::PixelStep(ratio);
+    const QImage shown = Draw3D->Image->grab().toImage();
+    const QImage picture = PictureImage(Draw3D->Bitmap);
+    QVERIFY(shown.width() >= picture.width() * step);
+    const QImage region = shown.copy(0, 0, picture.width() * step, picture.height() * step);
+    QCOMPARE(ImageDifference(region, Enlarged(picture, step)), QString());
+  }
+
+  // Sizes and font heights are logical pixels, so on the screen the fonts
+  // and the controls around them grow together.
+  void panelScalesWithTheFont() {
+    TControl_Panel& panel = Program->Panel();
+    const qreal ratio = panel.devicePixelRatioF();
+    QCOMPARE(panel.grab().toImage().size(), panel.size() * ratio);
+    QCOMPARE(panel.StaticText4->font().pixelSize(), 15);
+    QCOMPARE(panel.StaticText4->size(), QSize(94, 20));
+    QVERIFY(QFontMetrics(panel.StaticText4->font()).horizontalAdvance(panel.StaticText4->text()) <=
+            94);
+  }
+};
+
+QTEST_MAIN(THiDpiTest)
+#include "test_hidpi.moc"

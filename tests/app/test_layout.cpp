@@ -1,0 +1,157 @@
+// The two windows right after start-up: placement, captions, fonts, the
+// focus and the Tab order.
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "draw3d.h"
+#include "image.h"
+#include "pictures.h"
+#include "program.h"
+#include "spinedit.h"
+
+class TLayoutTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFreshProgram> Program;
+
+  QWidget* Control(const QString& Name) const {
+    return Program->Panel().findChild<QWidget*>(Name);
+  }
+
+private slots:
+  void init() {
+    Program = std::make_unique<TFreshProgram>();
+    QVERIFY(Program->Start());
+  }
+  void cleanup() { Program.reset(); }
+
+  void viewWindowComesFirst() {
+    Program.reset();
+    TFreshProgram program;
+    // The panel's construction has made and shown the view window; the
+    // panel itself is not shown yet.
+    QVERIFY(Draw3D && Draw3D->isVisible());
+    QVERIFY(!program.Panel().isVisible());
+    QVERIFY(program.Start());
+    QCOMPARE(QApplication::activeWindow(), &program.Panel());
+    QCOMPARE(QApplication::focusWidget(), program.Panel().Start_Button);
+  }
+
+  void panelWindow() {
+    const TControl_Panel& panel = Program->Panel();
+    QCOMPARE(panel.windowTitle(), QStringLiteral("Quiltmere - Control Panel"));
+    QCOMPARE(panel.pos(), QPoint(45, 89));
+    for (QWidget* control : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      QVERIFY2(panel.rect().contains(control->geometry()), qPrintable(control->objectName()));
+    QCOMPARE(QApplication::focusWidget(), panel.Start_Button);
+    QVERIFY(!panel.EditY2->isEnabled());
+  }
+
+  void controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelHeight");
+    auto row = [](const char* name, QRect r, const QString& text, int height) {
+      QTest::newRow(name) << QString::fromLatin1(name) << r << text << height;
+    };
+    row("Start_Button", {197, 85, 39, 20}, "Start", 10);
+    row("StaticText10", {7, 7, 96, 20}, "Viewing Angles", 15);
+    row("StaticText14", {167, 7, 39, 20}, "Scale", 15);
+    row("StaticText15", {167, 33, 20, 20}, "x =", 15);
+    row("StaticText16", {167, 59, 21, 20}, "y =", 15);
+    row("EditX1", {193, 33, 40, 21}, "-300", 10);
+    row("EditX2", {239, 33, 39, 21}, "300", 10);
+    row("EditY1", {193, 59, 40, 21}, "-300", 10);
+    row("EditY2", {239, 59, 39, 21}, "306", 10);
+    row("Exit_Button", {242, 85, 40, 20}, "Exit", 10);
+    row("StaticText4", {7, 33, 94, 20}, "Horizont. Angle", 15);
+    row("StaticText5", {7, 59, 87, 20}, "Vertical Angle", 15);
+    row("StaticText11", {7, 84, 11, 15}, QString(), 9);
+    row("StaticText12", {20, 84, 74, 15}, QString(), 9);
+    row("SpinEditAlfa", {104, 32, 49, 22}, "20", 10);
+    row("SpinEditBeta", {104, 56, 49, 22}, "30", 10);
+  }
+  void controls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, pixelHeight);
+    QWidget* control = Control(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->font().pixelSize(), pixelHeight);
+
+    QString shown;
+    if (auto* button = qobject_cast<QPushButton*>(control)) shown = button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) shown = edit->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      shown = label->text();
+      // The whole text is visible inside the designed width.
+      QVERIFY(QFontMetrics(label->font()).horizontalAdvance(shown) <= geometry.width());
+      QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+    if (text.isEmpty())  // the notice: our own short text
+      QVERIFY(!shown.isEmpty());
+    else
+      QCOMPARE(shown, text);
+  }
+
+  void spinEditLimits() {
+    for (const TSpinEdit* spin : {Program->Panel().SpinEditAlfa, Program->Panel().SpinEditBeta}) {
+      QCOMPARE(spin->MinValue, 1);
+      QCOMPARE(spin->MaxValue, 89);
+      QCOMPARE(spin->Increment, 5);
+    }
+  }
+
+  void viewWindow() {
+    QCOMPARE(Draw3D->windowTitle(), QStringLiteral("Quiltmere of Beziere Bicubic Plane"));
+    QCOMPARE(Draw3D->pos(), QPoint(350, 90));  // the frame's position
+    QCOMPARE(Draw3D->size(), QSize(500, 505));  // the client area
+    QCOMPARE(Draw3D->Panel->geometry(), QRect(0, 0, 500, 505));
+    QCOMPARE(Draw3D->Panel->frameShadow(), QFrame::Raised);
+    QCOMPARE(Draw3D->Panel->lineWidth(), 1);
+    // Inside the bevel; its last row and column lie under the panel's edge.
+    QCOMPARE(Draw3D->Image->geometry(), QRect(1, 1, 500, 505));
+    QVERIFY(Draw3D->Image->isVisible());
+    QVERIFY(!Draw3D->MemoryImage->isVisible());
+    QCOMPARE(Draw3D->Canvas.Pen.Width, 2);
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+    // Start-up stores nothing.
+    QCOMPARE(Draw3D->X1, 0.0);
+    QCOMPARE(Draw3D->X2, 0.0);
+    QCOMPARE(PatchModel.Alfa, 0.0);
+  }
+
+  void resizingKeepsThePicture() {
+    Draw3D->resize(620, 400);
+    QTRY_COMPARE(Draw3D->size(), QSize(620, 400));
+    QCOMPARE(Draw3D->Panel->geometry(), QRect(0, 0, 500, 505));
+    QCOMPARE(Draw3D->Image->geometry(), QRect(1, 1, 500, 505));
+  }
+
+  void tabCycles() {
+    const TControl_Panel& panel = Program->Panel();
+    const QList<QWidget*> cycle = {panel.EditX1,      panel.EditX2,       panel.EditY1,
+                                   panel.Exit_Button, panel.SpinEditAlfa, panel.SpinEditBeta,
+                                   panel.Start_Button};
+    QCOMPARE(QApplication::focusWidget(), panel.Start_Button);
+    for (QWidget* next : cycle) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), panel.SpinEditBeta);
+    // Tabbing into an edit selects its text, ready to be typed over.
+    QVERIFY(panel.SpinEditBeta->hasSelectedText());
+    QCOMPARE(panel.SpinEditBeta->selectedText(), QStringLiteral("30"));
+  }
+};
+
+QTEST_MAIN(TLayoutTest)
+#include "test_layout.moc"

@@ -1,0 +1,184 @@
+// How the program ends, and the default fault report.
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "pictures.h"
+#include "program.h"
+
+namespace {
+
+// Runs the event loop for up to Milliseconds; returns what ended it: the
+// status the program's loop was ended with, or -1 when time ran out.
+int RunLoop(int Milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(Milliseconds, &loop, [&loop] { loop.exit(-1); });
+  return loop.exec();
+}
+
+// Answers every message box that opens by clicking its OK button, after
+// BeforeOk, and keeps what each box showed.
+class TBoxAnswerer : public QObject {
+public:
+  struct TSeen {
+    QString Title, Text;
+    QMessageBox::Icon Icon;
+    QMessageBox::StandardButtons Buttons;
+  };
+  QList<TSeen> Seen;
+  std::function<void()> BeforeOk = [] {};
+
+  TBoxAnswerer() { qApp->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* box = qobject_cast<QMessageBox*>(Watched);
+    if (box && Event->type() == QEvent::Show) {
+      Seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+      QTimer::singleShot(0, box, [this, box] {
+        BeforeOk();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      });
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+class TLifecycleTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFreshProgram> Program;
+
+  TControl_Panel& Panel() const { return Program->Panel(); }
+
+private slots:
+  void init() {
+    Program = std::make_unique<TFreshProgram>();
+    QVERIFY(Program->Start());
+  }
+  void cleanup() { Program.reset(); }
+
+  void exitHidesTheViewWindowThenHalts() {
+    bool viewHiddenAtHalt = false;
+    const THalt recorder = SetHalt([&](int Status) {
+      viewHiddenAtHalt = !Draw3D->isVisible();
+      Program->Halts << Status;
+    });
+    QTest::mouseClick(Panel().Exit_Button, Qt::LeftButton);
+    SetHalt(recorder);
+    QCOMPARE(Program->Halts, QList<int>{0});
+    QVERIFY(viewHiddenAtHalt);
+  }
+
+  void enterOnAFocusedButtonClicksIt() {
+    QCOMPARE(QApplication::focusWidget(), Panel().Start_Button);
+    TPaintLog paints;
+    QTest::keyClick(Panel().Start_Button, Qt::Key_Return);
+    QCOMPARE(paints.Shown.size(), std::size_t{1});
+    QVERIFY(FocusByTab(Panel().Exit_Button));
+    QTest::keyClick(Panel().Exit_Button, Qt::Key_Enter);
+    QCOMPARE(Program->Halts, QList<int>{0});
+  }
+
+  void closingThePanelOnlyHidesIt() {
+    QVERIFY(Panel().close());
+    QVERIFY(!Panel().isVisible());
+    QVERIFY(Draw3D->isVisible());
+    QCOMPARE(RunLoop(200), -1);  // the program goes on
+    QVERIFY(Program->Halts.isEmpty());
+  }
+
+  void defaultReportIsAnErrorBox() {
+    const TFaultReporter recorder = SetFaultReporter({});
+    TBoxAnswerer answerer;
+    Panel().EditX1->setText(QStringLiteral("1e400"));
+    QVERIFY(FocusByTab(Panel().EditX1));
+    QTest::keyClick(Panel().EditX1, Qt::Key_Tab);
+    SetFaultReporter(recorder);
+
+    QCOMPARE(answerer.Seen.size(), 1);
+    const TBoxAnswerer::TSeen& box = answerer.Seen[0];
+    QCOMPARE(box.Text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.Title, QStringLiteral("Quiltmere"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(Panel().EditY2->text(), QStringLiteral("306"));  // the handler ended there
+  }
+
+  // A fault report raised while "Start" takes the focus gets the mouse
+  // button's release: the click that raised it is spent and "Start" does not
+  // run on top of it.
+  void reportDuringAPressSpendsTheClick() {
+    const TFaultReporter recorder = SetFaultReporter({});
+    TBoxAnswerer answerer;
+    // The user lets go of the mouse button while the box is up.
+    answerer.BeforeOk = [this] { QTest::mouseRelease(Panel().Start_Button, Qt::LeftButton); };
+    QVERIFY(FocusByTab(Panel().EditX1));
+    TypeOver(Panel().EditX1, QStringLiteral("1e400"));
+    QTest::mousePress(Panel().Start_Button, Qt::LeftButton);
+    QTest::mouseRelease(Panel().Start_Button, Qt::LeftButton);
+    QTest::qWait(50);
+    SetFaultReporter(recorder);
+
+    QCOMPARE(answerer.Seen.size(), 1);
+    QVERIFY(!Panel().Start_Button->isDown());
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+  }
+
+  // The same for an arrow of a spin edit: no step follows the report.
+  void reportDuringAnArrowPressSpendsTheStep() {
+    const TFaultReporter recorder = SetFaultReporter({});
+    TBoxAnswerer answerer;
+    QToolButton* up = Panel().SpinEditAlfa->UpButton;
+    answerer.BeforeOk = [up] { QTest::mouseRelease(up, Qt::LeftButton); };
+    QVERIFY(FocusByTab(Panel().EditX1));
+    TypeOver(Panel().EditX1, QStringLiteral("1e400"));
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(up->autoRepeatDelay() + 3 * up->autoRepeatInterval());
+    QTest::mouseRelease(up, Qt::LeftButton);
+    SetFaultReporter(recorder);
+
+    QCOMPARE(answerer.Seen.size(), 1);
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("20"));
+    QVERIFY(!up->isDown());
+  }
+
+  // A step whose redraw fails stops the arrow's repeating: one report, one
+  // step.
+  void reportFromAStepStopsTheRepeat() {
+    const TFaultReporter recorder = SetFaultReporter({});
+    TBoxAnswerer answerer;
+    QToolButton* up = Panel().SpinEditAlfa->UpButton;
+    answerer.BeforeOk = [up] {
+      QTest::qWait(up->autoRepeatDelay() + 3 * up->autoRepeatInterval());  // still held
+      QTest::mouseRelease(up, Qt::LeftButton);
+    };
+    QTest::mousePress(up, Qt::LeftButton);  // no bounds stored yet: the redraw divides by zero
+    QTest::qWait(up->autoRepeatDelay() + 3 * up->autoRepeatInterval());
+    QTest::mouseRelease(up, Qt::LeftButton);
+    SetFaultReporter(recorder);
+
+    QCOMPARE(answerer.Seen.size(), 1);
+    QCOMPARE(answerer.Seen[0].Text, QStringLiteral("Floating point division by zero."));
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("25"));
+    QVERIFY(!up->isDown());
+  }
+
+  // Last: the view window is the main window, and closing it ends the
+  // program's event loop with status 0.
+  void closingTheViewWindowEndsTheProgram() {
+    QTimer::singleShot(0, Draw3D, [] { Draw3D->close(); });
+    QCOMPARE(RunLoop(2000), 0);
+    QVERIFY(Program->Halts.isEmpty());
+  }
+};
+
+QTEST_MAIN(TLifecycleTest)
+#include "test_lifecycle.moc"

@@ -1,0 +1,159 @@
+// "Start" and angle changes draw what the engine draws for the panel's
+// values, show it at once, and report each fault once, keeping what was
+// drawn before it.
+#include <QSignalBlocker>
+#include <QTest>
+#include <memory>
+
+#include "patch.h"
+#include "pictures.h"
+#include "picture.h"
+#include "program.h"
+
+Q_DECLARE_METATYPE(TPanelTexts)
+
+class TRedrawTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFreshProgram> Program;
+
+  TControl_Panel& Panel() const { return Program->Panel(); }
+
+  // Fills the panel without running its handlers.
+  void SetPanel(const TPanelTexts& Texts) {
+    const QSignalBlocker alfa(Panel().SpinEditAlfa);
+    const QSignalBlocker beta(Panel().SpinEditBeta);
+    Panel().EditX1->setText(QString::fromStdString(Texts.X1));
+    Panel().EditX2->setText(QString::fromStdString(Texts.X2));
+    Panel().EditY1->setText(QString::fromStdString(Texts.Y1));
+    Panel().EditY2->setText(QString::fromStdString(Texts.Y2));
+    Panel().SpinEditAlfa->setText(QString::fromStdString(Texts.Alfa));
+    Panel().SpinEditBeta->setText(QString::fromStdString(Texts.Beta));
+  }
+
+  void ClickStart() { QTest::mouseClick(Panel().Start_Button, Qt::LeftButton); }
+
+  static TPanelTexts Texts(const char* X1, const char* X2, const char* Y1, const char* Alfa,
+                           const char* Beta) {
+    return TPanelTexts{X1, X2, Y1, "306", Alfa, Beta};
+  }
+
+private slots:
+  void init() {
+    Program = std::make_unique<TFreshProgram>();
+    QVERIFY(Program->Start());
+  }
+  void cleanup() { Program.reset(); }
+
+  void startDrawsThePanelsValues_data() {
+    QTest::addColumn<TPanelTexts>("texts");
+    QTest::newRow("defaults") << TPanelTexts{};
+    QTest::newRow("other angles and window") << Texts("-250", "250", "-250", "35", "20");
+    QTest::newRow("mirrored x") << Texts("300", "-300", "-300", "60", "45");
+    QTest::newRow("net partly outside") << Texts("-120", "120", "-120", "20", "30");
+    QTest::newRow("angles out of range as typed") << Texts("-300", "300", "-300", "95", "-10");
+  }
+  void startDrawsThePanelsValues() {
+    QFETCH(TPanelTexts, texts);
+    SetPanel(texts);
+    TPaintLog paints;
+    ClickStart();
+    // Shown at once, within the handler, and exactly the engine's picture.
+    QCOMPARE(paints.Shown.size(), std::size_t{1});
+    QCOMPARE(PictureDifference(paints.Shown[0], StartPicture(texts)), QString());
+    QCOMPARE(ImageDifference(Draw3D->Image->grab().toImage(), PictureImage(Draw3D->Bitmap)),
+             QString());
+    QVERIFY(Program->Reports.isEmpty());
+
+    // A second "Start" with the same values draws the same picture.
+    ClickStart();
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, StartPicture(texts)), QString());
+  }
+
+  // An angle change redraws the grids of the last "Start" with the bounds
+  // stored then; the edits are not read again.
+  void angleChangeKeepsStoredBounds() {
+    ClickStart();
+    Panel().EditX1->setText(QStringLiteral("-100"));
+    TPaintLog paints;
+    Panel().SpinEditBeta->setText(QStringLiteral("60"));
+    QCOMPARE(paints.Shown.size(), std::size_t{1});
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, AnglePicture(TPanelTexts{}, 20, 60)), QString());
+    QCOMPARE(Draw3D->X1, -300.0);
+  }
+
+  // Before any "Start" the grids are zero: once bounds are stored, every
+  // line collapses onto the image point of the world origin.
+  void angleChangeBeforeStartDrawsZeroGrids() {
+    QVERIFY(FocusByTab(Panel().EditX1));
+    QTest::keyClick(Panel().EditX1, Qt::Key_Tab);  // stores the bounds
+    Panel().SpinEditAlfa->setText(QStringLiteral("25"));
+    TView3D expected;
+    PrepareFreshView(expected);
+    expected.X1 = -300;
+    expected.X2 = 300;
+    expected.Y1 = -300;
+    DrawBothPatches(expected, TControlGrid{}, TControlGrid{}, 25, 30);
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, expected.Bitmap), QString());
+    QVERIFY(Program->Reports.isEmpty());
+  }
+
+  void faults_data() {
+    QTest::addColumn<bool>("startFirst");
+    QTest::addColumn<TPanelTexts>("texts");
+    QTest::addColumn<QString>("change");  // "start" or a typed horizontal angle
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("whiteAfter");
+    const QString divide = QStringLiteral("Floating point division by zero.");
+    QTest::newRow("equal x bounds at Start")
+        << true << Texts("5", "5", "-300", "20", "30") << "start" << divide << true;
+    QTest::newRow("angle change before any bound") << false << TPanelTexts{} << "5" << divide
+                                                   << true;
+    QTest::newRow("angle 0") << true << TPanelTexts{} << "0" << divide << true;
+    QTest::newRow("bound beyond a double at Start")
+        << true << Texts("-200", "1e400", "-300", "20", "30") << "start"
+        << "Floating point overflow." << false;
+    QTest::newRow("mapping beyond a pixel coordinate")
+        << true << Texts("0", "1e-300", "0", "20", "30") << "start"
+        << "Invalid floating point operation." << true;
+  }
+  void faults() {
+    QFETCH(bool, startFirst);
+    QFETCH(TPanelTexts, texts);
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    QFETCH(bool, whiteAfter);
+    if (startFirst) ClickStart();
+    const TBitmap before = Draw3D->Bitmap;
+    TPaintLog paints;
+
+    if (change == QLatin1String("start")) {
+      SetPanel(texts);
+      ClickStart();
+    } else {
+      QVERIFY(FocusByTab(Panel().SpinEditAlfa));
+      QTest::keyClicks(Panel().SpinEditAlfa, change);
+    }
+    QCOMPARE(Program->Reports, QStringList{message});
+    // The handler stopped before its repaint...
+    QVERIFY(paints.Shown.empty());
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, whiteAfter ? WhitePicture() : before), QString());
+    // ...and the window shows the picture as it was left at its next paint.
+    QTRY_VERIFY(!paints.Shown.empty());
+    QCOMPARE(PictureDifference(paints.Shown.back(), Draw3D->Bitmap), QString());
+  }
+
+  // A bound beyond a double ends "Start" in the middle of reading the
+  // panel: bounds before it are stored, the rest is left as it was.
+  void overflowStopsReadingThePanel() {
+    ClickStart();
+    SetPanel(Texts("-200", "1e400", "-100", "50", "60"));
+    ClickStart();
+    QCOMPARE(Draw3D->X1, -200.0);
+    QCOMPARE(Draw3D->X2, 300.0);
+    QCOMPARE(Draw3D->Y1, -300.0);
+    QCOMPARE(PatchModel.Alfa, 20.0);
+  }
+};
+
+QTEST_MAIN(TRedrawTest)
+#include "test_redraw.moc"

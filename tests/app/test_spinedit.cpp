@@ -1,0 +1,200 @@
+// The angle spin edits: typing redraws at every change, the arrows and the
+// Up and Down keys step within the limits, and leaving corrects the text.
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "pictures.h"
+#include "program.h"
+
+namespace {
+
+// A step by keyboard or by clicking an arrow button.
+enum class TStepBy { Key, Arrow };
+
+void StepOnce(TSpinEdit* Spin, TStepBy By, int Direction) {
+  if (By == TStepBy::Key) {
+    QTest::keyClick(Spin, Direction > 0 ? Qt::Key_Up : Qt::Key_Down);
+  } else {
+    QToolButton* arrow = Direction > 0 ? Spin->UpButton : Spin->DownButton;
+    QTest::mouseClick(arrow, Qt::LeftButton);
+  }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TStepBy)
+
+class TSpinEditTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFreshProgram> Program;
+  const TPanelTexts Defaults;
+
+  TControl_Panel& Panel() const { return Program->Panel(); }
+
+  // "Start" with the panel as it is, then the spin edit focused by Tab.
+  void StartAndFocus(TSpinEdit* Spin) {
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+    QVERIFY(FocusByTab(Spin));
+  }
+
+private slots:
+  void init() {
+    Program = std::make_unique<TFreshProgram>();
+    QVERIFY(Program->Start());
+  }
+  void cleanup() { Program.reset(); }
+
+  void typingRedrawsAtEveryChange() {
+    StartAndFocus(Panel().SpinEditAlfa);
+    TPaintLog paints;
+    QTest::keyClicks(Panel().SpinEditAlfa, QStringLiteral("45"));  // over the selected 20
+    QCOMPARE(paints.Shown.size(), std::size_t{2});
+    QCOMPARE(PictureDifference(paints.Shown[0], AnglePicture(Defaults, 4, 30)), QString());
+    QCOMPARE(PictureDifference(paints.Shown[1], AnglePicture(Defaults, 45, 30)), QString());
+    QCOMPARE(PatchModel.Alfa, 45.0);
+    QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // While the focus stays, whatever is typed is the value, unclamped.
+  void typedValueIsUsedAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("beta");
+    QTest::newRow("above the range") << "95" << 95;
+    QTest::newRow("below the range") << "-10" << -10;
+    QTest::newRow("empty reads as the minimum") << "" << 1;
+    QTest::newRow("no number reads as the minimum") << "ab" << 1;
+    QTest::newRow("leading blanks") << " 7" << 7;
+  }
+  void typedValueIsUsedAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(int, beta);
+    StartAndFocus(Panel().SpinEditBeta);
+    TPaintLog paints;
+    TypeOver(Panel().SpinEditBeta, typed);
+    QCOMPARE(Panel().SpinEditBeta->text(), typed);
+    QCOMPARE(Panel().SpinEditBeta->Value(), beta);
+    QVERIFY(!paints.Shown.empty());
+    QCOMPARE(PictureDifference(paints.Shown.back(), AnglePicture(Defaults, 20, beta)), QString());
+    QCOMPARE(PatchModel.Beta, double(beta));
+  }
+
+  void steppingUpStopsAtTheMaximum_data() {
+    QTest::addColumn<TStepBy>("by");
+    QTest::newRow("Up key") << TStepBy::Key;
+    QTest::newRow("arrow button") << TStepBy::Arrow;
+  }
+  void steppingUpStopsAtTheMaximum() {
+    QFETCH(TStepBy, by);
+    StartAndFocus(Panel().SpinEditAlfa);
+    TPaintLog paints;
+    QStringList seen;
+    for (int i = 0; i < 15; ++i) {
+      StepOnce(Panel().SpinEditAlfa, by, +1);
+      seen << Panel().SpinEditAlfa->text();
+    }
+    QCOMPARE(seen, (QStringList{"25", "30", "35", "40", "45", "50", "55", "60", "65", "70", "75",
+                                "80", "85", "89", "89"}));
+    // The last step changed nothing and drew nothing.
+    QCOMPARE(paints.Shown.size(), std::size_t{14});
+    QCOMPARE(PictureDifference(paints.Shown.back(), AnglePicture(Defaults, 89, 30)), QString());
+    QCOMPARE(QApplication::focusWidget(), Panel().SpinEditAlfa);
+  }
+
+  void steppingDownStopsAtTheMinimum_data() { steppingUpStopsAtTheMaximum_data(); }
+  void steppingDownStopsAtTheMinimum() {
+    QFETCH(TStepBy, by);
+    StartAndFocus(Panel().SpinEditBeta);
+    TPaintLog paints;
+    QStringList seen;
+    for (int i = 0; i < 8; ++i) {
+      StepOnce(Panel().SpinEditBeta, by, -1);
+      seen << Panel().SpinEditBeta->text();
+    }
+    QCOMPARE(seen, (QStringList{"25", "20", "15", "10", "5", "1", "1", "1"}));
+    QCOMPARE(paints.Shown.size(), std::size_t{6});
+    QCOMPARE(PictureDifference(paints.Shown.back(), AnglePicture(Defaults, 20, 1)), QString());
+  }
+
+  // A step from a typed value lands inside the limits.
+  void stepFromTypedText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("stepped");
+    QTest::newRow("above, down") << "95" << -1 << "89";
+    QTest::newRow("below, up") << "-10" << +1 << "1";
+    QTest::newRow("empty, up") << "" << +1 << "6";
+    QTest::newRow("largest whole number, up") << "2147483647" << +1 << "89";
+    QTest::newRow("smallest whole number, down") << "-2147483648" << -1 << "1";
+  }
+  void stepFromTypedText() {
+    QFETCH(QString, typed);
+    QFETCH(int, direction);
+    QFETCH(QString, stepped);
+    QVERIFY(FocusByTab(Panel().SpinEditAlfa));
+    TypeOver(Panel().SpinEditAlfa, typed);
+    StepOnce(Panel().SpinEditAlfa, TStepBy::Key, direction);
+    QCOMPARE(Panel().SpinEditAlfa->text(), stepped);
+  }
+
+  void arrowRepeatsWhileHeld() {
+    StartAndFocus(Panel().SpinEditAlfa);
+    QSignalSpy changes(Panel().SpinEditAlfa, &TSpinEdit::OnChange);
+    QToolButton* up = Panel().SpinEditAlfa->UpButton;
+    QTest::mousePress(up, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(changes.count() >= 3, 3000);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    const int afterRelease = changes.count();
+    QTest::qWait(up->autoRepeatInterval() * 3);
+    QCOMPARE(changes.count(), afterRelease);
+    QCOMPARE(Panel().SpinEditAlfa->Value(), 20 + 5 * afterRelease);
+  }
+
+  // Clicking an arrow moves the focus into the spin edit, so a bound edit
+  // that had it is left first.
+  void arrowTakesTheFocus() {
+    QVERIFY(FocusByTab(Panel().EditX1));
+    QTest::mouseClick(Panel().SpinEditBeta->DownButton, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Panel().SpinEditBeta);
+    QCOMPARE(Panel().EditY2->text(), QStringLiteral("306.00"));
+    QCOMPARE(Panel().SpinEditBeta->text(), QStringLiteral("25"));
+  }
+
+  void leavingCorrectsTheText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("extraRedraws");
+    QTest::newRow("above") << "95" << "89" << 1;
+    QTest::newRow("below") << "-10" << "1" << 1;
+    QTest::newRow("in range") << "50" << "50" << 0;
+    QTest::newRow("empty stays empty") << "" << "" << 0;
+  }
+  void leavingCorrectsTheText() {
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    QFETCH(int, extraRedraws);
+    StartAndFocus(Panel().SpinEditAlfa);
+    TypeOver(Panel().SpinEditAlfa, typed);
+    TPaintLog paints;
+    QTest::keyClick(Panel().SpinEditAlfa, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Panel().SpinEditBeta);
+    QCOMPARE(Panel().SpinEditAlfa->text(), left);
+    QCOMPARE(paints.Shown.size(), std::size_t(extraRedraws));
+    if (extraRedraws)
+      QCOMPARE(PictureDifference(paints.Shown.back(),
+                                 AnglePicture(Defaults, left.toInt(), 30)),
+               QString());
+  }
+
+  void switchingWindowsDoesNotCorrect() {
+    QVERIFY(FocusByTab(Panel().SpinEditAlfa));
+    TypeOver(Panel().SpinEditAlfa, QStringLiteral("95"));
+    Draw3D->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Draw3D));
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("95"));
+  }
+};
+
+QTEST_MAIN(TSpinEditTest)
+#include "test_spinedit.moc"

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Runs the real program on a private X server and uses it as a person would:
+# click "Start", type an angle, press Up, click "Exit"; then, in a second run,
+# close the panel and the view window. After each step the picture on the
+# screen must equal the render tool's picture for the same panel values,
+# pixel for pixel, and the program must end with status 0.
+set -u
+program=$1 render=$2 xscreen=$3
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb= app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
+  exit 1
+}
+
+# The server picks a free display number and writes it when ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+  grep -q . "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+grep -q . "$work/display" || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+# Screen positions: without a window manager the client areas sit at the
+# windows' positions, the panel at 45, 89 and the view window at 350, 90.
+# The picture shows from (351, 91) inside the view window's bevel; its last
+# column and row lie under the bevel.
+picture=(351 91 499 504)
+at_panel() { echo $((45 + $1)) $((89 + $2)); }
+start_button=$(at_panel 216 95)
+exit_button=$(at_panel 262 95)
+alfa_text=$(at_panel 120 43)
+
+window_of() {  # the id of the visible window titled exactly $1
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+start_program() {
+  "$program" >"$work/app.log" 2>&1 &
+  app=$!
+  panel=$(window_of "Quiltmere - Control Panel")
+  view=$(window_of "Quiltmere of Beziere Bicubic Plane")
+  [ -n "$panel" ] && [ -n "$view" ] || fail "the windows did not appear"
+  xdotool getwindowgeometry "$view" | grep -q "Position: 350,90" || fail "view window misplaced"
+  xdotool getwindowgeometry "$view" | grep -q "Geometry: 500x505" || fail "view window size"
+  xdotool getwindowgeometry "$panel" | grep -q "Position: 45,89" || fail "panel misplaced"
+}
+
+# Waits until the picture on the screen equals what COMMAND shows.
+wait_for() {  # wait_for WHAT xscreen-arguments...
+  local what=$1
+  shift
+  for _ in $(seq 50); do
+    "$xscreen" "$@" "${picture[@]}" >"$work/compare" 2>&1 && { echo "ok: $what"; return; }
+    sleep 0.2
+  done
+  "$xscreen" save "$work/screen.png"
+  fail "$what: $(cat "$work/compare")"
+}
+
+reference() {  # reference NAME render-arguments...
+  local name=$1
+  shift
+  "$render" "$@" --out "$work/$name.png" || fail "render tool failed for $name"
+  echo "$work/$name.png"
+}
+
+wait_for_end() {
+  for _ in $(seq 50); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$app" 2>/dev/null && fail "$1: the program is still running"
+  wait "$app"
+  local status=$?
+  app=
+  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  echo "ok: $1 ends the program with status 0"
+}
+
+click() { xdotool mousemove $1 $2 click 1; }
+
+# Run 1: Start, an angle typed, Up, Exit.
+start_program
+wait_for "white at start-up" fill ffffff
+click $start_button
+wait_for "Start draws the default picture" compare "$(reference start)"
+click $alfa_text
+xdotool key ctrl+a type --delay 50 45
+wait_for "typed angle 45 redraws" compare "$(reference alfa45 --alfa 45)"
+xdotool key Up
+wait_for "Up steps to 50" compare "$(reference alfa50 --alfa 50)"
+click $exit_button
+wait_for_end "Exit"
+
+# Run 2: closing the panel only hides it; closing the view window ends it.
+start_program
+"$xscreen" close "$panel"
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "closing the panel ended the program"
+xdotool search --onlyvisible --name "^Quiltmere - Control Panel\$" >/dev/null &&
+  fail "the panel is still shown"
+"$xscreen" close "$view"
+wait_for_end "closing the view window"
+echo "all steps passed"

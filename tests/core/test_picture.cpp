@@ -1,0 +1,106 @@
+// The whole picture as "Start" draws it, held pixel for pixel against the
+// plain step-by-step drawing, over angles and world windows of every kind.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "fpfault.h"
+#include "patch.h"
+#include "patchdata.h"
+#include "reference_picture.h"
+#include "view3d.h"
+#include "view_fixture.h"
+
+namespace {
+
+struct Scene {
+  double alfa, beta, x1, x2, y1;
+};
+
+std::string Name(const Scene& s) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "alfa %g beta %g window %g %g %g", s.alfa, s.beta, s.x1, s.x2,
+                s.y1);
+  return buf;
+}
+
+template <typename Draw>
+std::string Outcome(TView3D& View, const Scene& s, Draw draw) {
+  PrepareFreshView(View);
+  View.X1 = s.x1;
+  View.X2 = s.x2;
+  View.Y1 = s.y1;
+  try {
+    draw();
+  } catch (const FloatFault& e) {
+    return e.what();
+  }
+  return "drawn";
+}
+
+class Picture : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(Picture, MatchesThePlainDrawing) {
+  const Scene s = GetParam();
+  TControlGrid p1, p2;
+  FillPatches(p1, p2);
+  TView3D Engine, Plain;
+  const std::string got =
+      Outcome(Engine, s, [&] { DrawBothPatches(Engine, p1, p2, s.alfa, s.beta); });
+  const std::string want = Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
+  EXPECT_EQ(got, want) << Name(s);
+  EXPECT_EQ(BitmapDifference(Engine.Bitmap, Plain.Bitmap), "") << Name(s);
+  // The fit may be carried wider than double: the last bit may differ.
+  EXPECT_NEAR(Engine.Y2, Plain.Y2, 4e-16 * std::fabs(Plain.Y2)) << Name(s);
+}
+
+const Scene Scenes[] = {
+    {20, 30, -300, 300, -300},     // the default
+    {35, 20, -250, 250, -250},
+    {1, 1, -300, 300, -300},
+    {89, 89, -300, 300, -300},
+    {45, 45, -300, 300, -300},
+    {120, 30, -300, 300, -300},    // horizontal angles beyond the spin range
+    {200, 60, -300, 300, -300},
+    {300, 15, -300, 300, -300},
+    {400, 30, -300, 300, -300},
+    {-20, 30, -300, 300, -300},
+    {-135, -40, -300, 300, -300},
+    {20, 120, -300, 300, -300},    // vertical angles beyond it
+    {20, 90, -300, 300, -300},
+    {70, 179, -300, 300, -300},
+    {90, 45, -300, 300, -300},     // degenerate horizontal angles
+    {180, 10, -300, 300, -300},
+    {270, 60, -300, 300, -300},
+    {360, 89, -300, 300, -300},
+    {90, 30, -300, 300, -300},     // drawn or an invalid operation
+    {20, 30, -60, 60, -60},        // zoomed in: most segments leave the image
+    {20, 30, -20, 20, 75},
+    {20, 30, -3000, 3000, -3000},  // zoomed out
+    {20, 30, -1e6, 1e6, -1e6},     // everything in a few pixels
+    {20, 30, 0, 600, -100},        // shifted
+    {20, 30, -123.456, 98.765, -43.21},
+    {20, 30, 300, -300, 306},      // mirrored both ways
+    {50, 40, 300, -300, -300},     // mirrored, picture above the image
+    {20, 30, -1e-9, 1e-9, -300},   // too small: pixels beyond 32 bits
+    {20, 30, -1e-3, 1e-3, 87.3},   // small: nets clipped, curves dropped
+    {20, 30, 5, 5, 0},             // no width: division by zero
+    {0, 30, -300, 300, -300},      // no angle: division by zero
+    {20, 0, -300, 300, -300},
+    {1000, 33, -300, 300, -300},  // folded twice only
+    {2147483647, -2147483647, -300, 300, -300},
+    {20, 30, -1e300, 1e300, -1e300},
+};
+
+std::string TestName(const ::testing::TestParamInfo<Scene>& info) {
+  std::string n = std::to_string(info.index) + "_" + Name(info.param);
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Picture, ::testing::ValuesIn(Scenes), TestName);
+
+}  // namespace

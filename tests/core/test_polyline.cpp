@@ -1,0 +1,158 @@
+// Polylines on both routes: which segments are drawn, and what a count
+// outside 2..801 or a point that cannot be mapped does.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fpfault.h"
+#include "reference_line.h"
+#include "view3d.h"
+#include "view_fixture.h"
+
+namespace {
+
+constexpr int W = 120, H = 90;
+const TRgb Ink{0, 200, 0};
+
+// A zigzag whose segments share no pixel except their common points.
+TPixelPoint Corner(int k) { return {5 + 5 * k, k % 2 == 0 ? 10 : 30}; }
+
+class Polyline : public ::testing::Test {
+protected:
+  void SetUp() override {
+    MakeWhiteView(View, W, H);
+    UsePixelMapping(View);
+    Points = std::make_unique<TCurvePoints>();  // on the heap: reads past it are caught
+    for (int k = 0; k < CurvePointCapacity; ++k) Place(k, Corner(k % 22));
+  }
+
+  void Place(int k, TPixelPoint p) { (*Points)[k] = PixelPoint(View, p.x, p.y); }
+
+  // The pixels of the segments (k, k + 1) for the listed k, drawn by the
+  // reference rasterizer.
+  TPixelSet Segments(std::initializer_list<int> ks) const {
+    TPixelSet s;
+    for (int k : ks) {
+      const TPixelPoint a{static_cast<int>((*Points)[k].x), H - static_cast<int>((*Points)[k].y)};
+      const TPixelPoint b{static_cast<int>((*Points)[k + 1].x),
+                          H - static_cast<int>((*Points)[k + 1].y)};
+      for (const TPixelPoint& p : ReferenceLine(a, b, W, H)) s.insert({p.x, p.y});
+    }
+    return s;
+  }
+
+  TView3D View;
+  std::unique_ptr<TCurvePoints> Points;
+};
+
+TEST_F(Polyline, TwentyOnePointsDrawTwentySegments) {
+  Place(21, {100, 80});  // a segment (20, 21) would show far from the rest
+  View.DrawPolyline(*Points, 21, Ink.R, Ink.G, Ink.B);
+  EXPECT_EQ(InkedPixels(View.Bitmap),
+            Segments({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(PixelsOfColour(View.Bitmap, Ink), InkedPixels(View.Bitmap));
+}
+
+TEST_F(Polyline, APointOutsideTheImageLosesOnlyTheSegmentsThatMeetIt) {
+  struct Case {
+    int outside;
+    std::initializer_list<int> kept;
+  };
+  const Case cases[] = {
+      {7, {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+      {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+      {20, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const TPixelPoint inside = Corner(c.outside);
+    Place(c.outside, {inside.x, H});  // one row below the last
+    View.DrawPolyline(*Points, 21, Ink.R, Ink.G, Ink.B);
+    EXPECT_EQ(InkedPixels(View.Bitmap), Segments(c.kept)) << "point " << c.outside;
+  }
+}
+
+TEST_F(Polyline, PenPolylineIsClippedInsteadOfDropped) {
+  Place(3, {60, -500});
+  Place(4, {2000000000, 45});
+  View.DrawPenPolyline(*Points, 6, 200, 0, 0);
+  TPixelSet want;
+  for (int k = 0; k < 5; ++k) {
+    const TPixelPoint a{static_cast<int>((*Points)[k].x), H - static_cast<int>((*Points)[k].y)};
+    const TPixelPoint b{static_cast<int>((*Points)[k + 1].x),
+                        H - static_cast<int>((*Points)[k + 1].y)};
+    for (const TPixelPoint& p : ReferencePenLine(a, b, W, H)) want.insert({p.x, p.y});
+  }
+  EXPECT_EQ(InkedPixels(View.Bitmap), want);
+  EXPECT_EQ(PixelsOfColour(View.Bitmap, {200, 0, 0}), want);
+}
+
+TEST_F(Polyline, CountsBelowTwoDrawNothing) {
+  for (unsigned count : {0u, 1u}) {
+    View.DrawPolyline(*Points, count, Ink.R, Ink.G, Ink.B);
+    View.DrawPenPolyline(*Points, count, Ink.R, Ink.G, Ink.B);
+    EXPECT_TRUE(InkedPixels(View.Bitmap).empty()) << count;
+  }
+}
+
+TEST_F(Polyline, CountsBeyondTheBufferStopAtItsEnd) {
+  TView3D Whole;
+  MakeWhiteView(Whole, W, H);
+  UsePixelMapping(Whole);
+  Whole.DrawPolyline(*Points, CurvePointCapacity, Ink.R, Ink.G, Ink.B);
+  Whole.DrawPenPolyline(*Points, CurvePointCapacity, 0, 0, 200);
+  for (unsigned count : {802u, 65535u, 4000000000u}) {
+    View.FillImage(255, 255, 255);
+    View.DrawPolyline(*Points, count, Ink.R, Ink.G, Ink.B);
+    View.DrawPenPolyline(*Points, count, 0, 0, 200);
+    EXPECT_EQ(BitmapDifference(View.Bitmap, Whole.Bitmap), "") << count;
+  }
+}
+
+TEST_F(Polyline, AFaultEndsThePolylineBeforeTheFaultingSegment) {
+  (*Points)[5].x = 1e12;  // maps beyond 32 bits
+  try {
+    View.DrawPolyline(*Points, 21, Ink.R, Ink.G, Ink.B);
+    ADD_FAILURE() << "no fault";
+  } catch (const FloatFault& e) {
+    EXPECT_STREQ(e.what(), "Invalid floating point operation");
+  }
+  EXPECT_EQ(InkedPixels(View.Bitmap), Segments({0, 1, 2, 3}));
+
+  // A projection that overflows is reported as such, not as a bad pixel.
+  SetUp();
+  View.ProjMatrix[0][0] = 2;
+  (*Points)[3].x = 1e308;
+  try {
+    View.DrawPenPolyline(*Points, 21, Ink.R, Ink.G, Ink.B);
+    ADD_FAILURE() << "no fault";
+  } catch (const FloatFault& e) {
+    EXPECT_STREQ(e.what(), "Floating point overflow");
+  }
+}
+
+TEST_F(Polyline, SegmentsOfBothRoutesProjectAndMapTheirEnds) {
+  View.SetWindow(-300, 300, -300, 150);
+  View.SetView(20, 30);
+  const TPoint3D a{-150, -200, -20}, b{150, 0, -50};
+  TPoint2D wa, wb;
+  View.ProjectPoint(a, wa);
+  View.ProjectPoint(b, wb);
+  const TPixelPoint qa{View.ScreenX(wa.X), View.ScreenY(wa.Y)};
+  const TPixelPoint qb{View.ScreenX(wb.X), View.ScreenY(wb.Y)};
+
+  View.DrawSegment(a, b, Ink.R, Ink.G, Ink.B);
+  TPixelSet want;
+  for (const TPixelPoint& p : ReferenceLine(qa, qb, W, H)) want.insert({p.x, p.y});
+  EXPECT_EQ(InkedPixels(View.Bitmap), want);
+
+  View.FillImage(255, 255, 255);
+  View.DrawPenSegment(a, b, 0, 0, 200);
+  EXPECT_EQ(View.Canvas.Pen.Color, 200 * 65536);
+  want.clear();
+  for (const TPixelPoint& p : ReferencePenLine(qa, qb, W, H)) want.insert({p.x, p.y});
+  EXPECT_EQ(InkedPixels(View.Bitmap), want);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "view_fixture.h"
+
+#include <cstdio>
+
+void MakeWhiteView(TView3D& View, int W, int H) {
+  View.SetImageSize(W, H);
+  View.FillImage(255, 255, 255);
+  View.Canvas.Pen.Width = 2;
+}
+
+void UsePixelMapping(TView3D& View) {
+  double(&M)[3][2] = View.ProjMatrix;
+  M[0][0] = 1;
+  M[0][1] = 0;
+  M[1][0] = 0;
+  M[1][1] = 1;
+  M[2][0] = 0;
+  M[2][1] = 0;
+  View.SetWindow(0, View.ImageWidth(), 0, View.ImageHeight());
+}
+
+TPoint3D PixelPoint(const TView3D& View, double c, double r) {
+  return {c, View.ImageHeight() - r, 0};
+}
+
+TRgb PixelAt(const TBitmap& Bitmap, int x, int y) {
+  const std::uint8_t* p = Bitmap.ScanLine(y) + 3 * x;
+  return {p[2], p[1], p[0]};
+}
+
+TPixelSet InkedPixels(const TBitmap& Bitmap) {
+  TPixelSet s;
+  for (int y = 0; y < Bitmap.Height(); ++y)
+    for (int x = 0; x < Bitmap.Width(); ++x)
+      if (!(PixelAt(Bitmap, x, y) == White)) s.insert({x, y});
+  return s;
+}
+
+TPixelSet PixelsOfColour(const TBitmap& Bitmap, TRgb Colour) {
+  TPixelSet s;
+  for (int y = 0; y < Bitmap.Height(); ++y)
+    for (int x = 0; x < Bitmap.Width(); ++x)
+      if (PixelAt(Bitmap, x, y) == Colour) s.insert({x, y});
+  return s;
+}
+
+std::string BitmapDifference(const TBitmap& Got, const TBitmap& Want) {
+  char buf[200];
+  if (Got.Width() != Want.Width() || Got.Height() != Want.Height()) {
+    std::snprintf(buf, sizeof buf, "size %dx%d, want %dx%d", Got.Width(), Got.Height(),
+                  Want.Width(), Want.Height());
+    return buf;
+  }
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < Got.Height(); ++y)
+    for (int x = 0; x < Got.Width(); ++x) {
+      const TRgb g = PixelAt(Got, x, y), w = PixelAt(Want, x, y);
+      if (g == w) continue;
+      if (differing++ == 0) {
+        std::snprintf(buf, sizeof buf, "pixel (%d, %d) is %d,%d,%d, want %d,%d,%d", x, y, g.R,
+                      g.G, g.B, w.R, w.G, w.B);
+        first = buf;
+      }
+    }
+  if (differing == 0) return {};
+  return first + " (" + std::to_string(differing) + " pixels differ)";
+}

@@ -1,0 +1,25 @@
+// The views whose pictures are stored under data/: what "Start" draws on a
+// freshly started program with these panel texts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fpfault.h"
+#include "patchdata.h"
+#include "view3d.h"
+
+struct TGoldenCase {
+  std::string Name;  // the picture is data/<Name>.png
+  TPanelTexts Panel;
+  // The fault that ends the drawing, if any; the picture is then what was
+  // drawn before it.
+  std::optional<FloatFaultKind> Fault;
+};
+
+const std::vector<TGoldenCase>& GoldenCases();
+
+// Draws Case into View as "Start" does and returns the fault that ended the
+// drawing, if one did.
+std::optional<FloatFaultKind> DrawGoldenCase(const TGoldenCase& Case, TView3D& View);

@@ -1,0 +1,61 @@
+// A million characters pasted into each edit of the running program. The
+// edits keep at most 32767 characters, as one-line edits of the desktop do;
+// whatever they keep, "Start" must then draw (or stop with its fault) just as
+// the engine does on those texts, without hanging.
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include "program.h"
+#include "start_run.h"
+
+class TAppLimitsTest : public QObject {
+  Q_OBJECT
+private slots:
+  void millionCharacterPastes_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    const int million = 1'000'000;
+    QTest::newRow("left bound, fraction zeros")
+        << "EditX1" << QStringLiteral("-300.") + QString(million, QLatin1Char('0'));
+    QTest::newRow("right bound, spaces first") << "EditX2" << QString(million, QLatin1Char(' '));
+    QTest::newRow("bottom bound, nines") << "EditY1" << QString(million, QLatin1Char('9'));
+    QTest::newRow("horizontal angle, digits") << "SpinEditAlfa" << QString(million, QLatin1Char('7'));
+    QTest::newRow("vertical angle, letters") << "SpinEditBeta" << QString(million, QLatin1Char('x'));
+  }
+
+  void millionCharacterPastes() {
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    TFreshProgram program;
+    QVERIFY(program.Start());
+    TControl_Panel& panel = program.Panel();
+    auto* edit = panel.findChild<QLineEdit*>(control);
+    QVERIFY(edit);
+
+    QApplication::clipboard()->setText(text);
+    QVERIFY(FocusByTab(edit));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), 32767);
+    QVERIFY(text.startsWith(edit->text()));
+
+    QTest::mouseClick(panel.Start_Button, Qt::LeftButton);
+    TPanelTexts held;
+    held.X1 = panel.EditX1->text().toStdString();
+    held.X2 = panel.EditX2->text().toStdString();
+    held.Y1 = panel.EditY1->text().toStdString();
+    held.Y2 = panel.EditY2->text().toStdString();
+    held.Alfa = panel.SpinEditAlfa->text().toStdString();
+    held.Beta = panel.SpinEditBeta->text().toStdString();
+    const TStartRun want = StartFresh(held);
+    QCOMPARE(QString::fromStdString(FirstPixelDifference(Draw3D->Bitmap, want.View->Bitmap)), QString());
+    if (!want.Fault.empty()) {
+      QVERIFY(!program.Reports.isEmpty());
+      QCOMPARE(program.Reports.last(), QString::fromStdString(want.Fault) + QLatin1Char('.'));
+    }
+  }
+};
+
+QTEST_MAIN(TAppLimitsTest)
+#include "test_app_limits.moc"
