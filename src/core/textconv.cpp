@@ -143,6 +143,8 @@ std::int32_t SpinTextValue(std::string_view text, std::int32_t Fallback) {
 }
 
 std::string FormatFixed2(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   // Exact decimal expansion: a double has at most 767 significant digits.
   char buf[1100];
   std::snprintf(buf, sizeof buf, "%.770e", std::fabs(value));

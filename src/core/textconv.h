@@ -12,10 +12,10 @@
 // A value beyond the range of a double raises the overflow fault; one too
 // small for a double becomes 0.
 //
-// Text of any other form raises nothing: it reads as the digits met before
-// the first character that does not fit (integer digits, then fraction
-// digits) taken as one whole number, without sign, point or exponent; 0 when
-// no digit came before it.
+// Text of any other form reads as the digits met before the first character
+// that does not fit (integer digits, then fraction digits) taken as one whole
+// number, without sign, point or exponent; 0 when no digit came before it.
+// Only a digit run too long for a double raises the overflow fault.
 double TextToReal(std::string_view text);
 
 // A spin edit's value: its text as a whole number (leading spaces and a sign

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -243,6 +244,10 @@ TEST(FormatFixed2, TwoDecimalsRoundedHalfAwayFromZero) {
       // 18 significant digits, the rest cut before rounding.
       {1000000000000000.125, "1000000000000000.12"},
       {123456789012345678901234.0, "123456789012345685000000.00"},
+      // Never stored as a bound, but must not read past the digits.
+      {std::numeric_limits<double>::infinity(), "INF"},
+      {-std::numeric_limits<double>::infinity(), "-INF"},
+      {std::numeric_limits<double>::quiet_NaN(), "NAN"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatFixed2(c.value), c.text) << Expected(c.value);
 }
