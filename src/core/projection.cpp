@@ -4,9 +4,9 @@
 #include "fpfault.h"
 #include "view3d.h"
 
-// Intermediates are carried at extended precision; every result is stored
-// as a double. Near the degenerate angles this keeps the cosines from
-// straying beyond 1 more often than double arithmetic would.
+// Intermediates are carried at extended precision and every stored value
+// (a vector, a cosine, a matrix entry) is a double, so the angles that fold
+// to 90 or 180 still give a view instead of a negative radicand.
 using Ext = long double;
 
 void TView3D::VecSub(const TPoint3D& First, const TPoint3D& Second, TPoint3D& Res) {
@@ -15,15 +15,25 @@ void TView3D::VecSub(const TPoint3D& First, const TPoint3D& Second, TPoint3D& Re
   Res.z = Checked(static_cast<Ext>(Second.z) - First.z);
 }
 
-double TView3D::VecDot(const TPoint3D& First, const TPoint3D& Second) {
-  return Checked(static_cast<Ext>(First.x) * Second.x + static_cast<Ext>(First.y) * Second.y +
-                 static_cast<Ext>(First.z) * Second.z);
+namespace {
+
+Ext DotExt(const TPoint3D& First, const TPoint3D& Second) {
+  return static_cast<Ext>(First.x) * Second.x + static_cast<Ext>(First.y) * Second.y +
+         static_cast<Ext>(First.z) * Second.z;
 }
 
-double TView3D::VecLength(const TPoint3D& Vec) {
-  return Checked(std::sqrt(static_cast<Ext>(Vec.x) * Vec.x + static_cast<Ext>(Vec.y) * Vec.y +
-                           static_cast<Ext>(Vec.z) * Vec.z));
+Ext LengthExt(const TPoint3D& Vec) {
+  return std::sqrt(static_cast<Ext>(Vec.x) * Vec.x + static_cast<Ext>(Vec.y) * Vec.y +
+                   static_cast<Ext>(Vec.z) * Vec.z);
 }
+
+}  // namespace
+
+double TView3D::VecDot(const TPoint3D& First, const TPoint3D& Second) {
+  return Checked(DotExt(First, Second));
+}
+
+double TView3D::VecLength(const TPoint3D& Vec) { return Checked(LengthExt(Vec)); }
 
 // The hot path of every point stays in plain double arithmetic.
 void TView3D::ProjectPoint(const TPoint3D& Src, TPoint2D& Dst) const {
@@ -40,10 +50,12 @@ const long double PerDegreeExt = 1.0L / 180.0L;
 
 double Radians(double degrees) { return Checked((PiExt * degrees) * PerDegreeExt); }
 
-// Cosine of the angle between two vectors.
+// Cosine of the angle between two vectors. The dot product and the lengths
+// go into the quotient unrounded: rounding them to doubles first can carry
+// the cosine of a straight angle just past -1, and the radicand below 0, at
+// horizontal angles that fold to 90 or 180.
 double Cosine(const TPoint3D& a, const TPoint3D& b) {
-  return Checked(
-      DivExt(DivExt(TView3D::VecDot(a, b), TView3D::VecLength(a)), TView3D::VecLength(b)));
+  return Checked(DivExt(DivExt(DotExt(a, b), LengthExt(a)), LengthExt(b)));
 }
 
 }  // namespace

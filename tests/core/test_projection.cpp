@@ -177,41 +177,30 @@ TEST(Projection, AZeroAngleDividesByZeroAndKeepsTheMatrix) {
 }
 
 // At folded angles of exactly 90 or 180 one radicand is 0 in exact
-// arithmetic; rounding decides between the view and an invalid operation.
-// Carrying the intermediates wider gives the view for most vertical angles.
-TEST(Projection, DegenerateHorizontalAnglesDrawOrFailAsInvalid) {
-  const double drawn[] = {1, 10, 45, 60, 89};
-  const double either[] = {30, 20, 70, 5};
+// arithmetic, and rounding decides between the view and an invalid
+// operation. With the intermediates carried wider every whole vertical angle
+// gives the view.
+TEST(Projection, DegenerateHorizontalAnglesGiveTheView) {
   for (double alfa : {90.0, 180.0, 270.0, 360.0}) {
-    for (double beta : drawn) {
+    for (int beta = -179; beta <= 179; ++beta) {
+      if (beta == 0) continue;
       TView3D View;
       const std::string what = std::to_string(alfa) + ", " + std::to_string(beta);
       ASSERT_EQ(SetViewFault(View, alfa, beta), "no fault") << what;
-      ExpectMatrixNear(Read(View), ViewFrom(alfa, beta), 1e-7, what);
+      // Below the horizon the construction mirrors the view; above it the
+      // matrix is the parallel view from that direction.
+      if (beta > 0) ExpectMatrixNear(Read(View), ViewFrom(alfa, beta), 1e-7, what);
     }
-    for (double beta : either) {
-      TView3D View;
-      Store(View, Sentinel);
-      const std::string what = std::to_string(alfa) + ", " + std::to_string(beta);
-      const std::string fault = SetViewFault(View, alfa, beta);
-      const Matrix6 m = Read(View);
-      if (fault == "no fault") {
-        ExpectMatrixNear(m, ViewFrom(alfa, beta), 1e-7, what);
-        if (alfa == 180 && beta == 30)
-          ExpectMatrixNear(m, {0.000000, 0.500000, -1.000000, 0.000000, 0, 0.866025}, Printed,
-                           what);
-        continue;
-      }
-      EXPECT_EQ(fault, "Invalid floating point operation") << what;
-      // No quadrant turn happened, and nothing from the failing entry on was
-      // stored: the stored entries form a prefix of M11, M12, M21, M22.
-      const double order[] = {m.m11, m.m12, m.m21, m.m22, m.m31, m.m32};
-      int stored = 0;
-      while (stored < 6 && order[stored] != 7) ++stored;
-      for (int k = stored; k < 6; ++k) EXPECT_EQ(order[k], 7) << what << " entry " << k;
-      EXPECT_LT(stored, 4) << what;
-      EXPECT_EQ(stored % 2, 0) << what;  // the radicand fails before its row
-    }
+  }
+  const AngleCase worked[] = {
+      {90, 30, {-1, 0, 0, -0.5, 0, 0.866025}},
+      {180, 30, {0.000000, 0.500000, -1.000000, 0.000000, 0, 0.866025}},
+  };
+  for (const AngleCase& c : worked) {
+    TView3D View;
+    View.SetView(c.alfa, c.beta);
+    ExpectMatrixNear(Read(View), c.want, Printed,
+                     std::to_string(c.alfa) + ", " + std::to_string(c.beta));
   }
 }
 
