@@ -11,16 +11,30 @@ cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure
 
-# Sanitizers: any report ends the process that made it, so the test fails.
-# Leaks are reported too, except the few that the libraries below us keep
-# until exit on purpose (tests/robust/lsan.supp).
+# Sanitizers: any report ends the process that made it, so its test fails.
+# Reports also go to files, so that one from a process whose end no test
+# looks at (a program started in the background) still fails the run.
+# Leaks count as reports; Qt and the X libraries leave none behind here, so
+# nothing is suppressed.
 cmake -S . -B build-asan -G Ninja -DQUILTMERE_SANITIZE=ON
 cmake --build build-asan
-export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initialization_order=1
-export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/robust/lsan.supp:print_suppressions=0"
-ctest --test-dir build-asan --output-on-failure
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+reports="$PWD/build-asan/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initialization_order=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+suite=0
+ctest --test-dir build-asan --output-on-failure || suite=$?
+unset ASAN_OPTIONS UBSAN_OPTIONS
+if [ -n "$(ls -A "$reports")" ]; then
+  for report in "$reports"/*; do
+    echo "== $report" >&2
+    cat "$report" >&2
+  done
+  echo "test.sh: sanitizer reports (above)" >&2
+  exit 1
+fi
+[ "$suite" -eq 0 ] || exit "$suite"
 
 fuzz_seconds=${FUZZ_SECONDS:-30}
 if [ "$fuzz_seconds" -gt 0 ]; then

@@ -38,7 +38,10 @@ public:
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     auto* box = qobject_cast<QMessageBox*>(Watched);
-    if (box && Event->type() == QEvent::Show) {
+    // A box may be shown more than once while it is up (the window system
+    // can hide and show it again); each box counts once.
+    if (box && Event->type() == QEvent::Show && !box->property("answered").toBool()) {
+      box->setProperty("answered", true);
       Seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
       QTimer::singleShot(0, box, [this, box] {
         BeforeOk();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
   if (argc < 3) return Fail("usage: compare | fill | save | close (see the source)");
   Display* X = XOpenDisplay(nullptr);
   if (!X) return Fail("cannot open the display");
+  // Closed on every way out, so leak checking stays quiet.
+  const std::unique_ptr<Display, int (*)(Display*)> closer(X, XCloseDisplay);
   const std::string command = argv[1];
   int x, y, w, h;
 

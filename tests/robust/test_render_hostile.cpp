@@ -37,7 +37,7 @@ struct TToolEnd {
   std::string Stderr;
 };
 
-class RenderTool : public ::testing::Test {
+class HostileRender : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "quiltmere-robust-XXXXXX").string();
@@ -159,7 +159,7 @@ std::vector<TPanelTexts> RandomPanels(int count) {
   return panels;
 }
 
-TEST_F(RenderTool, HostileTextsEndWithStatusAndPictureOfStart) {
+TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
   std::vector<TPanelTexts> panels = HostilePanels();
   for (auto& p : RandomPanels(25)) panels.push_back(p);
   int faults = 0;
@@ -199,7 +199,7 @@ std::string FileBytes(const fs::path& path) {
   return bytes.str();
 }
 
-TEST_F(RenderTool, EquivalentSpellingsGiveIdenticalFiles) {
+TEST_F(HostileRender, EquivalentSpellingsGiveIdenticalFiles) {
   const std::string zeros(LongText, '0');
   // Each group lists argument sets that mean the same panel.
   const std::vector<std::vector<std::vector<std::string>>> groups = {
