@@ -41,8 +41,8 @@ struct TRunningProgram {
   char Name[16] = "quiltmere-bench";
   char* Argv[2] = {Name, nullptr};
   std::unique_ptr<QApplication> Application;
+  TPaintCounter Counter;  // outlives the windows it watches
   std::unique_ptr<TControl_Panel> Panel;
-  TPaintCounter Counter;
 };
 
 TRunningProgram& Program() {

@@ -39,9 +39,11 @@ void RedrawCloseUp(benchmark::State& state) {
 }
 BENCHMARK(RedrawCloseUp);
 
-// Every view of Alfa and Beta from 1 to 89 in steps of 8, redrawn in turn.
-// The time is per view; "slowest" is the slowest view's best time, so one
-// slow view shows even when the average hides it.
+// Every view of Alfa and Beta from 1 to 89 in steps of 8, redrawn in turn,
+// so each redraw meets a view other than the last. "per_view" is the mean
+// time of one view; "fastest" and "slowest" are the best times of the
+// fastest and the slowest view, so one slow view shows even when the mean
+// hides it.
 void RedrawSweep(benchmark::State& state) {
   TScene scene;
   std::vector<std::pair<int, int>> views;
@@ -60,13 +62,15 @@ void RedrawSweep(benchmark::State& state) {
     }
   }
 
-  const std::size_t slowest = std::max_element(best.begin(), best.end()) - best.begin();
+  const auto [fastest, slowest] = std::minmax_element(best.begin(), best.end());
+  const std::pair<int, int>& slowView = views[slowest - best.begin()];
   state.counters["per_view"] = benchmark::Counter(
       static_cast<double>(views.size()),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["slowest"] = best[slowest];
-  state.SetLabel("slowest view " + std::to_string(views[slowest].first) + "/" +
-                 std::to_string(views[slowest].second));
+  state.counters["fastest"] = *fastest;
+  state.counters["slowest"] = *slowest;
+  state.SetLabel("slowest view " + std::to_string(slowView.first) + "/" +
+                 std::to_string(slowView.second));
 }
 BENCHMARK(RedrawSweep);
 

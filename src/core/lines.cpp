@@ -10,12 +10,15 @@
 
 void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B) {
-  const std::int32_t W = ImageWidth();
-  const std::int32_t H = ImageHeight();
-  // 1. A line with an endpoint outside the image is dropped whole.
-  if (!(0 <= P1.x && P1.x < W && 0 <= P1.y && P1.y < H && 0 <= P2.x && P2.x < W &&
-        0 <= P2.y && P2.y < H))
-    return;
+  // 1. A line with an endpoint outside the image is dropped whole. Seen as
+  // unsigned, a negative coordinate is beyond any size, so one test per
+  // coordinate covers both of its bounds.
+  const auto W = static_cast<std::uint32_t>(ImageWidth());
+  const auto H = static_cast<std::uint32_t>(ImageHeight());
+  auto inside = [&](TPixelPoint P) {
+    return static_cast<std::uint32_t>(P.x) < W && static_cast<std::uint32_t>(P.y) < H;
+  };
+  if (!(inside(P1) && inside(P2))) return;
 
   // 2. Run from the left endpoint; a vertical line keeps the given order.
   std::int32_t dx = P2.x - P1.x;
@@ -26,61 +29,76 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8
   const std::int32_t x1 = P1.x, y1 = P1.y, x2 = P2.x, y2 = P2.y;
   const std::int32_t dy = y2 - y1;
 
-  // The row of the first pixel is looked up once; rows lie Stride bytes
-  // apart, so a change of row is one step of the pixel address.
-  const std::ptrdiff_t down = Bitmap.Stride();
-  std::uint8_t* p = Bitmap.ScanLine(y1) + 3 * x1;
+  // A row's address is looked up only when the line starts on that row:
+  // for the first pixel, on entering a horizontal or shallow loop, and after
+  // each change of row.
+  std::uint8_t* row = Bitmap.ScanLine(y1);
+  auto enterRow = [&](std::int32_t y) { row = Bitmap.ScanLine(y); };
   // B and G go as one 16-bit store, R as one byte: two stores a pixel.
   const std::uint8_t bgBytes[2] = {B, G};
   std::uint16_t bg;
   std::memcpy(&bg, bgBytes, 2);
-  auto plot = [&](std::uint8_t* q) {
+  auto plot = [&](std::int32_t x) {
+    std::uint8_t* q = row + 3 * x;
     std::memcpy(q, &bg, 2);
     q[2] = R;
   };
 
   // 3. First pixel.
-  plot(p);
+  plot(x1);
 
   // 4 and 5. Classify in order and draw the rest.
   if (dx == 0 && dy > 0) {  // vertical, downwards
-    for (std::int32_t y = y1 + 1; y <= y2; ++y) plot(p += down);
+    for (std::int32_t y = y1 + 1; y <= y2; ++y) {
+      enterRow(y);
+      plot(x1);
+    }
   } else if (dx == 0) {  // vertical, upwards (a single point when dy = 0)
-    for (std::int32_t y = y1 - 1; y >= y2; --y) plot(p -= down);
+    for (std::int32_t y = y1 - 1; y >= y2; --y) {
+      enterRow(y);
+      plot(x1);
+    }
   } else if (dy == 0) {  // horizontal
-    for (std::int32_t x = x1 + 1; x <= x2; ++x) plot(p += 3);
+    enterRow(y1);
+    for (std::int32_t x = x1 + 1; x <= x2; ++x) plot(x);
   } else if (dy == dx || dy == -dx) {  // diagonal, down or up
-    const std::ptrdiff_t step = (dy > 0 ? down : -down) + 3;
-    for (std::int32_t x = x1 + 1; x <= x2; ++x) plot(p += step);
+    const std::int32_t s = dy > 0 ? 1 : -1;
+    std::int32_t y = y1;
+    for (std::int32_t x = x1 + 1; x <= x2; ++x) {
+      y += s;
+      enterRow(y);
+      plot(x);
+    }
   } else if (dy > dx || -dy > dx) {  // steep, down or up
-    const std::ptrdiff_t rowStep = dy > 0 ? down : -down;
+    const std::int32_t s = dy > 0 ? 1 : -1;
     const std::int32_t a = dy > 0 ? dy : -dy, b = dx;
-    std::int32_t d = 2 * b - a;
-    // One step per row; the column moves when d > 0.
-    for (std::int32_t k = 0; k < a; ++k) {
+    std::int32_t d = 2 * b - a, x = x1, y = y1;
+    while (y != y2) {
+      y += s;
       if (d > 0) {
-        p += rowStep + 3;
+        ++x;
         d += 2 * (b - a);
       } else {
-        p += rowStep;
         d += 2 * b;
       }
-      plot(p);
+      enterRow(y);
+      plot(x);
     }
   } else {  // shallow, down or up
-    const std::ptrdiff_t rowStep = dy > 0 ? down : -down;
+    const std::int32_t s = dy > 0 ? 1 : -1;
     const std::int32_t a = dx, b = dy > 0 ? dy : -dy;
-    std::int32_t d = 2 * b - a;
-    // One step per column; the row moves when d > 0.
-    for (std::int32_t k = 0; k < a; ++k) {
+    std::int32_t d = 2 * b - a, x = x1, y = y1;
+    enterRow(y1);
+    while (x < x2) {
+      ++x;
       if (d > 0) {
-        p += 3 + rowStep;
+        y += s;
         d += 2 * (b - a);
+        enterRow(y);
       } else {
-        p += 3;
         d += 2 * b;
       }
-      plot(p);
+      plot(x);
     }
   }
 }

@@ -1,5 +1,5 @@
 // The pictures must not change by a single pixel: each view is drawn through
-// the engine and compared with the picture stored before any speed work.
+// the engine and compared with its stored picture.
 #include <gtest/gtest.h>
 
 #include <QImage>
