@@ -14,8 +14,8 @@ ctest --test-dir build --output-on-failure
 # Sanitizers: any report ends the process that made it, so its test fails.
 # Reports also go to files, so that one from a process whose end no test
 # looks at (a program started in the background) still fails the run.
-# Leaks count as reports; Qt and the X libraries leave none behind here, so
-# nothing is suppressed.
+# Leaks count as reports, except the few that libraries below us keep until
+# exit on purpose (tests/robust/lsan.supp).
 cmake -S . -B build-asan -G Ninja -DQUILTMERE_SANITIZE=ON
 cmake --build build-asan
 reports="$PWD/build-asan/sanitizer-reports"
@@ -23,9 +23,10 @@ rm -rf "$reports"
 mkdir -p "$reports"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initialization_order=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+export LSAN_OPTIONS="suppressions=$PWD/tests/robust/lsan.supp:print_suppressions=0"
 suite=0
 ctest --test-dir build-asan --output-on-failure || suite=$?
-unset ASAN_OPTIONS UBSAN_OPTIONS
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 if [ -n "$(ls -A "$reports")" ]; then
   for report in "$reports"/*; do
     echo "== $report" >&2
