@@ -7,18 +7,9 @@
 #include <string>
 
 #include "fpfault.h"
+#include "view_fixture.h"
 
 namespace {
-
-template <typename F>
-std::string FaultOf(F f) {
-  try {
-    f();
-  } catch (const FloatFault& e) {
-    return e.what();
-  }
-  return "no fault";
-}
 
 const std::string DivByZero = "Floating point division by zero";
 const std::string Invalid = "Invalid floating point operation";

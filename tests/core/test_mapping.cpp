@@ -10,16 +10,6 @@
 
 namespace {
 
-template <typename F>
-std::string FaultOf(F f) {
-  try {
-    f();
-  } catch (const FloatFault& e) {
-    return e.what();
-  }
-  return "no fault";
-}
-
 TEST(Surface, SetImageSizeGivesRowsOfThreeBytesPerPixel) {
   TView3D View;
   for (auto [w, h] : {std::pair{500, 505}, std::pair{7, 3}, std::pair{1, 1}, std::pair{3, 9}}) {
