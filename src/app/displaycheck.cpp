@@ -20,7 +20,7 @@ bool Set(const TEnvironment& Environment, const char* Name) {
 // The platforms Qt would try, in order: "-platform NAME" on the command
 // line, else QT_QPA_PLATFORM (a list separated by ';', each name possibly
 // followed by ':' and options), else the X11 default.
-std::string PlatformSpec(int argc, const char* const* argv, const TEnvironment& Environment) {
+std::string PlatformChoice(int argc, const char* const* argv, const TEnvironment& Environment) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
       return argv[i + 1];
@@ -72,8 +72,8 @@ struct TStartMessages {
 }  // namespace
 
 std::string NoDisplayLine(int argc, const char* const* argv, const TEnvironment& Environment) {
-  const std::string spec = PlatformSpec(argc, argv, Environment);
-  std::string_view rest = spec;
+  const std::string choice = PlatformChoice(argc, argv, Environment);
+  std::string_view rest = choice;
   while (true) {
     const std::size_t end = rest.find(';');
     if (!NeedsDisplay(rest.substr(0, end))) return {};
