@@ -1,6 +1,7 @@
 // The widget that shows a picture of the view window.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "bitmap.h"
@@ -19,4 +20,9 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
+
+private:
+  // The picture as 32-bit pixels, which the screen takes without a
+  // conversion of its own; kept between paints to spare the allocation.
+  QImage Screen;
 };
