@@ -199,16 +199,10 @@ void TControl_Panel::ChangeView() {
   }
 }
 
-void TControl_Panel::DrawPatch(const TControlGrid& Grid, double Alfa, double Beta,
-                               std::uint8_t NetR, std::uint8_t NetG, std::uint8_t NetB,
-                               std::uint8_t CurveR, std::uint8_t CurveG, std::uint8_t CurveB) {
-  ::DrawPatch(*Draw3D, Grid, Alfa, Beta, {NetR, NetG, NetB}, {CurveR, CurveG, CurveB});
-}
-
+// The same picture "Start" draws in the render tool, then shown at once.
 void TControl_Panel::DrawPicture() {
-  Draw3D->FillImage(255, 255, 255);
-  DrawPatch(PatchModel.Patch1, PatchModel.Alfa, PatchModel.Beta, 200, 0, 0, 0, 200, 0);
-  DrawPatch(PatchModel.Patch2, PatchModel.Alfa, PatchModel.Beta, 0, 0, 200, 200, 0, 200);
+  DrawBothPatches(*Draw3D, PatchModel.Patch1, PatchModel.Patch2, PatchModel.Alfa,
+                  PatchModel.Beta);
   Draw3D->Image->repaint();
 }
 

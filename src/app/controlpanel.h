@@ -4,10 +4,8 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
 #include <memory>
 
-#include "geometry.h"
 #include "patchdata.h"
 
 class FloatFault;
@@ -52,11 +50,6 @@ public:
   void SetDraw3D();
   // An angle changed: draws the grids of the last "Start" from the new angles.
   void ChangeView();
-
-  // Draws one patch into the view window's picture.
-  void DrawPatch(const TControlGrid& Grid, double Alfa, double Beta, std::uint8_t NetR,
-                 std::uint8_t NetG, std::uint8_t NetB, std::uint8_t CurveR, std::uint8_t CurveG,
-                 std::uint8_t CurveB);
 
 private:
   void DrawPicture();
