@@ -17,26 +17,22 @@ void Redraw(benchmark::State& state) {
 }
 BENCHMARK(Redraw);
 
+// Redraws with the world window X1..X2, Y1 up.
+void RedrawInWindow(benchmark::State& state, const char* X1, const char* X2, const char* Y1) {
+  TPanelTexts panel;
+  panel.X1 = X1;
+  panel.X2 = X2;
+  panel.Y1 = Y1;
+  TScene scene(panel);
+  for (auto _ : state) scene.Redraw();
+}
+
 // Part of the picture falls outside: curve segments are dropped and net
 // lines clipped, so neither may cost more than drawing them.
-void RedrawZoomed(benchmark::State& state) {
-  TPanelTexts panel;
-  panel.X1 = "-100";
-  panel.X2 = "100";
-  panel.Y1 = "-100";
-  TScene scene(panel);
-  for (auto _ : state) scene.Redraw();
-}
+void RedrawZoomed(benchmark::State& state) { RedrawInWindow(state, "-100", "100", "-100"); }
 BENCHMARK(RedrawZoomed);
 
-void RedrawCloseUp(benchmark::State& state) {
-  TPanelTexts panel;
-  panel.X1 = "-30";
-  panel.X2 = "30";
-  panel.Y1 = "-30";
-  TScene scene(panel);
-  for (auto _ : state) scene.Redraw();
-}
+void RedrawCloseUp(benchmark::State& state) { RedrawInWindow(state, "-30", "30", "-30"); }
 BENCHMARK(RedrawCloseUp);
 
 // Every view of Alfa and Beta from 1 to 89 in steps of 8, redrawn in turn,
