@@ -38,6 +38,7 @@ public:
     std::fflush(stdout);
     PrintRatio("Redraw", "Floor", 7.0);
     PrintRatio("Redraw", "FloorFull", 2.0);
+    PrintRatio("RenderRange", "RenderSeparate", 0.25);
   }
 
 private:
@@ -60,7 +61,7 @@ private:
   void PrintRatio(const std::string& top, const std::string& bottom, double target) const {
     const double a = Median(top), b = Median(bottom);
     if (a <= 0 || b <= 0) return;
-    std::fprintf(Out, "%s / %s = %.2f (median %.1f us / %.1f us; target <= %.1f)\n", top.c_str(),
+    std::fprintf(Out, "%s / %s = %.2f (median %.1f us / %.1f us; target <= %.2f)\n", top.c_str(),
                  bottom.c_str(), a / b, a * 1e6, b * 1e6, target);
   }
 

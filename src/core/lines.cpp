@@ -18,7 +18,10 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8
   auto inside = [&](TPixelPoint P) {
     return static_cast<std::uint32_t>(P.x) < W && static_cast<std::uint32_t>(P.y) < H;
   };
-  if (!(inside(P1) && inside(P2))) return;
+  const bool drawn = inside(P1) && inside(P2);
+  if (LineLog) [[unlikely]]
+    LineLog->Add({TLineRoute::Pixel, drawn, R, G, B, P1, P2});
+  if (!drawn) return;
 
   // 2. Run from the left endpoint; a vertical line keeps the given order.
   std::int32_t dx = P2.x - P1.x;
@@ -118,6 +121,8 @@ TPixelPoint TView3D::Map(const TPoint2D& W) const {
 
 void TView3D::PenLine(TPixelPoint Q1, TPixelPoint Q2, std::uint8_t R, std::uint8_t G,
                       std::uint8_t B) {
+  if (LineLog) [[unlikely]]
+    LineLog->Add({TLineRoute::Pen, true, R, G, B, Q1, Q2});
   Canvas.Pen.Color = R + 256 * G + 65536 * B;
   Canvas.MoveTo(Q1.x, Q1.y);
   Canvas.LineTo(Q2.x, Q2.y);

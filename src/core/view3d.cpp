@@ -14,6 +14,7 @@ void PrepareFreshView(TView3D& View) {
 void TView3D::SetImageSize(int W, int H) { Bitmap.SetSize(W, H); }
 
 void TView3D::FillImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
+  if (LineLog) LineLog->Fill(R, G, B);
   const int W = ImageWidth();
   const int H = ImageHeight();
   if (W == 0 || H == 0) return;

@@ -11,6 +11,7 @@
 #include "canvas.h"
 #include "fpfault.h"
 #include "geometry.h"
+#include "linelog.h"
 
 // Size of the picture the program draws.
 constexpr int PictureWidth = 500;
@@ -37,6 +38,8 @@ public:
   // The picture and the pen that draws into it.
   TBitmap Bitmap;
   TCanvas Canvas{Bitmap};
+  // When set, every fill and every segment of either route is logged here.
+  TLineLog* LineLog = nullptr;
 
   int ImageWidth() const { return Bitmap.Width(); }
   int ImageHeight() const { return Bitmap.Height(); }

@@ -1,14 +1,13 @@
 // quiltmere-render: draws what "Start" draws on a freshly started program
-// with the given panel texts and writes the picture as a PNG.
-#include <QImage>
+// with the given panel texts and writes the picture as PNG, SVG or PDF.
+#include <QFile>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
-#include "fpfault.h"
-#include "patch.h"
-#include "patchdata.h"
-#include "picture.h"
+#include "options.h"
+#include "picturefile.h"
+#include "start.h"
 
 namespace {
 
@@ -18,88 +17,113 @@ constexpr int ExitUsage = 2;
 constexpr int ExitFault = 3;
 
 const char* const Usage =
-    "Usage: quiltmere-render [--alfa TEXT] [--beta TEXT] [--x1 TEXT] [--x2 TEXT]\n"
-    "                        [--y1 TEXT] [--y2 TEXT] --out FILE.png\n"
+    "Usage: quiltmere-render [OPTION]... --out FILE\n"
     "\n"
     "Draws the two joined patches exactly as \"Start\" draws them on a freshly\n"
     "started Quiltmere whose panel holds the given texts, and writes the\n"
-    "500 x 505 picture to FILE.png.\n"
+    "500 x 505 picture to FILE.\n"
     "\n"
-    "  --alfa TEXT  horizontal angle, read as a whole number (else 1); default 20\n"
-    "  --beta TEXT  vertical angle, read as a whole number (else 1); default 30\n"
-    "  --x1 TEXT    world window, left x; default -300\n"
-    "  --x2 TEXT    world window, right x; default 300\n"
-    "  --y1 TEXT    world window, bottom y; default -300\n"
-    "  --y2 TEXT    world window, top y as the panel shows it; default 306\n"
-    "  --out FILE   where the PNG goes (required)\n"
-    "  --help       show this text\n"
+    "Panel texts:\n"
+    "  --alfa TEXT    horizontal angle, read as a whole number (else 1, with a\n"
+    "                 warning); default 20\n"
+    "  --beta TEXT    vertical angle, the same way; default 30\n"
+    "  --x1 TEXT      world window, left x; default -300\n"
+    "  --x2 TEXT      world window, right x; default 300\n"
+    "  --y1 TEXT      world window, bottom y; default -300\n"
+    "  --y2 TEXT      world window, top y as the panel shows it; default 306\n"
     "\n"
-    "Exit status: 0 drawn; 3 a floating-point fault ended the drawing (the\n"
-    "picture is written as far as it was drawn and the message goes to\n"
-    "stderr); 2 usage error; 1 the file could not be written.\n";
+    "Output:\n"
+    "  --out FILE     where the picture goes (required); the extension picks the\n"
+    "                 format: .png the exact bitmap, .svg or .pdf the same lines\n"
+    "                 as vector strokes; - writes PNG to standard output\n"
+    "  --format F     png, svg or pdf; needed with --out - for svg and pdf\n"
+    "  --scale N      1 to 16 (default 1): a PNG gets N x N pixels for every\n"
+    "                 pixel, nothing smoothed; an SVG or PDF document is N times\n"
+    "                 500 x 505 (pixels, or points for PDF)\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "\n"
+    "Many views in one run: --alfa and --beta also take FROM:TO:STEP (whole\n"
+    "numbers, TO included when a step lands on it; STEP 1 if left out). Every\n"
+    "Beta is drawn for each Alfa, and the views are numbered 0, 1, 2, ... into\n"
+    "the one %d field that --out must then hold (%03d pads to three digits;\n"
+    "%% is a percent sign). With --out - the PNGs follow one another. A\n"
+    "turntable:\n"
+    "  quiltmere-render --alfa 0:356:4 --beta 30 --out frame-%03d.png\n"
+    "\n"
+    "Exit status: 0 drawn; 3 a floating-point fault ended a drawing (the\n"
+    "picture is still written, as far as it was drawn, and the message goes to\n"
+    "stderr); 2 usage error; 1 a file could not be written.\n";
 
-int UsageError(const std::string& why) {
-  std::fprintf(stderr, "quiltmere-render: %s\n\n%s", why.c_str(), Usage);
+int UsageError(const std::string& Why) {
+  std::fprintf(stderr, "quiltmere-render: %s\nTry 'quiltmere-render --help'.\n", Why.c_str());
   return ExitUsage;
+}
+
+// Writes one picture where the options say; empty, or why it failed.
+QString Write(const TPictureSource& Picture, const TRenderOptions& Options,
+              const std::string& FileName) {
+  if (Options.Out != "-")
+    return SavePicture(Picture, Options.Format, Options.Scale, QString::fromLocal8Bit(FileName));
+  QFile out;
+  if (!out.open(stdout, QIODevice::WriteOnly) ||
+      !WritePicture(Picture, Options.Format, Options.Scale, out) || !out.flush())
+    return out.errorString();
+  return {};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TPanelTexts panel;
-  std::string out;
-  bool haveOut = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(Usage, stdout);
-      return ExitOk;
-    }
-    std::string name = arg, value;
-    bool inlineValue = false;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    std::string* target = nullptr;
-    if (name == "--alfa") target = &panel.Alfa;
-    else if (name == "--beta") target = &panel.Beta;
-    else if (name == "--x1") target = &panel.X1;
-    else if (name == "--x2") target = &panel.X2;
-    else if (name == "--y1") target = &panel.Y1;
-    else if (name == "--y2") target = &panel.Y2;
-    else if (name == "--out") target = &out;
-    else return UsageError("unknown argument '" + arg + "'");
-    if (!inlineValue) {
-      if (i + 1 >= argc) return UsageError(name + " needs a value");
-      value = argv[++i];
-    }
-    *target = value;
-    if (target == &out) haveOut = true;
+  std::string why;
+  const std::optional<TRenderOptions> parsed =
+      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), why);
+  if (!parsed) return UsageError(why);
+  const TRenderOptions& options = *parsed;
+  if (options.Command == TRenderOptions::TCommand::Help) {
+    std::fputs(Usage, stdout);
+    return ExitOk;
   }
-  if (!haveOut || out.empty()) return UsageError("--out FILE.png is required");
+  if (options.Command == TRenderOptions::TCommand::Version) {
+    std::puts("quiltmere-render " QUILTMERE_VERSION);
+    return ExitOk;
+  }
+  for (const std::string& warning : options.Warnings)
+    std::fprintf(stderr, "quiltmere-render: warning: %s\n", warning.c_str());
 
-  // A freshly started program: white picture, pen 2 pixels wide.
-  TView3D View;
-  PrepareFreshView(View);
-  TPatchModel Model;
+  // The vector formats are drawn from the lines the engine logs.
+  TLineLog lines;
+  const bool vector = options.Format != TPictureFormat::Png;
+  bool faulted = false;
+  int frame = 0;
+  for (const std::string& alfa : options.Alfas) {
+    for (const std::string& beta : options.Betas) {
+      TPanelTexts texts = options.Panel;
+      texts.Alfa = alfa;
+      texts.Beta = beta;
+      TView3D view;
+      if (vector) view.LineLog = &lines;
+      const std::optional<FloatFault> fault = DrawStart(texts, view);
 
-  const char* fault = nullptr;
-  try {
-    LoadPatches(panel, View, Model);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  } catch (const FloatFault& f) {
-    fault = f.what();
+      const std::string name = options.Frames ? options.Frames->Name(frame) : options.Out;
+      const QString failed = Write({view.Bitmap, lines}, options, name);
+      if (!failed.isEmpty()) {
+        std::fprintf(stderr, "quiltmere-render: cannot write '%s': %s\n", name.c_str(),
+                     failed.toLocal8Bit().constData());
+        return ExitWriteFailed;
+      }
+      if (fault) {
+        // A single view keeps the plain message; in a run of views it names
+        // the picture it belongs to.
+        if (options.Ranges)
+          std::fprintf(stderr, "%s (alfa %s, beta %s): %s.\n", name.c_str(), alfa.c_str(),
+                       beta.c_str(), fault->what());
+        else
+          std::fprintf(stderr, "%s.\n", fault->what());
+        faulted = true;
+      }
+      ++frame;
+    }
   }
-
-  if (!PictureImage(View.Bitmap).save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
-    std::fprintf(stderr, "quiltmere-render: cannot write '%s'\n", out.c_str());
-    return ExitWriteFailed;
-  }
-  if (fault) {
-    std::fprintf(stderr, "%s.\n", fault);
-    return ExitFault;
-  }
-  return ExitOk;
+  return faulted ? ExitFault : ExitOk;
 }

@@ -208,7 +208,7 @@ TEST_F(RenderCommand, UsageErrorsExitTwo) {
   for (const auto& args : cases) {
     const Result r = Run(args, false);
     EXPECT_EQ(r.status, 2) << args.size();
-    EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Try 'quiltmere-render --help'."), std::string::npos) << r.err;
   }
 }
 

@@ -17,9 +17,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "start_run.h"
+#include "textconv.h"
 
 extern char** environ;
 
@@ -171,13 +173,24 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
     ASSERT_TRUE(end.Exited) << "ended by signal " << end.Status << "\n" << end.Stderr;
 
     const TStartRun want = StartFresh(texts);
+    // An angle the panel would not take as a whole number draws as 1, with
+    // a warning first.
+    std::string warnings;
+    for (const auto& [name, text] : {std::pair{"alfa", &texts.Alfa}, {"beta", &texts.Beta}})
+      if (SpinTextValue(*text, 0) != SpinTextValue(*text, 1)) warnings += name;
+    std::string err = end.Stderr, warned;
+    for (std::size_t at; (at = err.find("quiltmere-render: warning: --")) == 0;) {
+      warned += err.substr(at + 29, 4);
+      err.erase(0, err.find('\n') + 1);
+    }
+    EXPECT_EQ(warned, warnings) << end.Stderr;
     if (want.Fault.empty()) {
       EXPECT_EQ(end.Status, 0);
-      EXPECT_EQ(end.Stderr, "");
+      EXPECT_EQ(err, "");
     } else {
       ++faults;
       EXPECT_EQ(end.Status, 3);
-      EXPECT_EQ(end.Stderr, want.Fault + ".\n");
+      EXPECT_EQ(err, want.Fault + ".\n");
     }
     QImage picture(QString::fromStdString(out.string()), "PNG");
     ASSERT_FALSE(picture.isNull()) << "no picture written";

@@ -1,0 +1,46 @@
+#include "picturefile.h"
+
+#include <QImageWriter>
+#include <QBuffer>
+#include <QFile>
+
+#include "pngpicture.h"
+#include "vectorpicture.h"
+
+bool WritePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
+                  QIODevice& Device) {
+  const QSize size(Picture.Bitmap.Width(), Picture.Bitmap.Height());
+  switch (Format) {
+    case TPictureFormat::Png: {
+      QImageWriter writer(&Device, "png");
+      // zlib level 4 instead of 6: a picture of long single-colour runs
+      // gets about a tenth larger and is compressed three times as fast,
+      // which is most of the cost of each view in a run of many.
+      writer.setQuality(50);
+      return writer.write(PngImage(Picture.Bitmap, Scale));
+    }
+    case TPictureFormat::Svg: return WriteSvg(Picture.Lines, size, Scale, Device);
+    case TPictureFormat::Pdf: return WritePdf(Picture.Lines, size, Scale, Device);
+  }
+  return false;
+}
+
+QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
+                    const QString& FileName) {
+  // Made in memory first, so a picture that cannot be made leaves no file.
+  // No QSaveFile: its sync to disk would cost more than the drawing when
+  // the tool writes a run of views.
+  QBuffer made;
+  made.open(QIODevice::WriteOnly);
+  if (!WritePicture(Picture, Format, Scale, made))
+    return QStringLiteral("the %1 picture could not be made").arg(FormatName(Format).toUpper());
+  QFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file.errorString();
+  if (file.write(made.data()) != made.size() || !file.flush()) {
+    const QString why = file.errorString();
+    file.close();
+    file.remove();  // no half-written picture left behind
+    return why;
+  }
+  return {};
+}

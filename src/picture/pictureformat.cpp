@@ -1,0 +1,42 @@
+#include "pictureformat.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr TPictureFormat AllFormats[] = {TPictureFormat::Png, TPictureFormat::Svg,
+                                         TPictureFormat::Pdf};
+
+}  // namespace
+
+QString FormatName(TPictureFormat Format) {
+  switch (Format) {
+    case TPictureFormat::Png: return QStringLiteral("png");
+    case TPictureFormat::Svg: return QStringLiteral("svg");
+    case TPictureFormat::Pdf: return QStringLiteral("pdf");
+  }
+  return {};
+}
+
+std::optional<TPictureFormat> FormatNamed(const QString& Name) {
+  for (TPictureFormat f : AllFormats)
+    if (Name.compare(FormatName(f), Qt::CaseInsensitive) == 0) return f;
+  return std::nullopt;
+}
+
+std::optional<TPictureFormat> FormatOfFileName(const QString& FileName) {
+  const QString name = QFileInfo(FileName).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot <= 0) return std::nullopt;  // no extension, or a hidden file's name
+  return FormatNamed(name.mid(dot + 1));
+}
+
+QString FormatExtensions() {
+  QString list;
+  const int n = static_cast<int>(std::size(AllFormats));
+  for (int k = 0; k < n; ++k) {
+    if (k > 0) list += QLatin1String(k == n - 1 ? " or " : ", ");
+    list += QLatin1Char('.') + FormatName(AllFormats[k]);
+  }
+  return list;
+}

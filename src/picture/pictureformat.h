@@ -1,0 +1,20 @@
+// The picture file formats and how a file name or a format name picks one.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+enum class TPictureFormat { Png, Svg, Pdf };
+
+// "png", "svg" or "pdf", as --format and file extensions spell them.
+QString FormatName(TPictureFormat Format);
+
+// A format name, in any case; nothing for any other text.
+std::optional<TPictureFormat> FormatNamed(const QString& Name);
+
+// The format the file name's extension names (".png", ".SVG", ...);
+// nothing when the name has no extension or another one.
+std::optional<TPictureFormat> FormatOfFileName(const QString& FileName);
+
+// ".png, .svg or .pdf": every format's extension, for messages.
+QString FormatExtensions();

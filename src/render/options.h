@@ -1,0 +1,36 @@
+// The render tool's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framename.h"
+#include "patchdata.h"
+#include "pictureformat.h"
+
+// Views drawn in one run, at most.
+constexpr long MaxFrames = 100000;
+
+struct TRenderOptions {
+  enum class TCommand { Draw, Help, Version };
+  TCommand Command = TCommand::Draw;
+
+  TPanelTexts Panel;  // the texts every view shares; the angles come below
+  // The angle texts to draw: one each, or every value of a range. Views run
+  // through every Beta for each Alfa.
+  std::vector<std::string> Alfas{"20"}, Betas{"30"};
+  bool Ranges = false;  // either angle was given as FROM:TO:STEP
+
+  std::string Out;                     // a file name, or "-" for stdout
+  std::optional<TFramePattern> Frames;  // with ranges and a file name
+  TPictureFormat Format = TPictureFormat::Png;
+  int Scale = 1;
+
+  std::vector<std::string> Warnings;  // for stderr; the run goes on
+};
+
+// Reads the arguments (without the program name). Returns nothing and
+// names the problem in Why for a usage error.
+std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& Args,
+                                               std::string& Why);
