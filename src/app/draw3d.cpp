@@ -6,6 +6,7 @@
 
 #include "formfont.h"
 #include "image.h"
+#include "picturecommands.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ TDraw3D::TDraw3D(QWidget* Parent)
       "Two bicubic Bezier patches joined with continuous first derivatives, seen from the "
       "panel's angles: red and blue control nets, green and magenta surface curves"));
   MemoryImage->hide();
+  LineLog = &Lines;
+  new TPictureCommands(this, Bitmap, Lines);
 
   move(311, 91);
   resize(500, 500);

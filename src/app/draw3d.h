@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "linelog.h"
 #include "view3d.h"
 
 class QFrame;
@@ -19,6 +20,9 @@ public:
   QFrame* const Panel;
   TImage* const Image;
   TImage* const MemoryImage;  // hidden; kept for the window's design
+
+  // The lines of the picture in Bitmap, for saving it as a drawing.
+  TLineLog Lines;
 
   // Sizes the picture and its widgets to W x H. From here on Panel no longer
   // follows the window and Image no longer follows Panel: Image stays at

@@ -58,7 +58,7 @@ TPoint3D SurfacePoint(const TControlGrid& G, double U, double V) {
 
 class Drawing {
 public:
-  explicit Drawing(TView3D& view) : View(view) {}
+  Drawing(TView3D& view, TLineLog* lines) : View(view), Lines(lines) {}
 
   void Patch(const TControlGrid& G, double Alfa, double Beta, TColour3 Net, TColour3 Surf) {
     const double W = View.ImageWidth(), H = View.ImageHeight();
@@ -109,6 +109,7 @@ private:
   void PenSegment(const TPoint3D& a, const TPoint3D& b, TColour3 c) {
     TPixelPoint qa, qb;
     Ends(a, b, qa, qb);
+    if (Lines) Lines->Lines.push_back({TLineRoute::Pen, true, c.R, c.G, c.B, qa, qb});
     View.Canvas.Pen.Color = c.R + 256 * c.G + 65536 * c.B;
     View.Canvas.MoveTo(qa.x, qa.y);
     View.Canvas.LineTo(qb.x, qb.y);
@@ -117,7 +118,12 @@ private:
   void PixelSegment(const TPoint3D& a, const TPoint3D& b, TColour3 c) {
     TPixelPoint qa, qb;
     Ends(a, b, qa, qb);
-    for (const TPixelPoint& p : ReferenceLine(qa, qb, View.ImageWidth(), View.ImageHeight())) {
+    const std::vector<TPixelPoint> pixels =
+        ReferenceLine(qa, qb, View.ImageWidth(), View.ImageHeight());
+    // Every line plots at least one pixel, so none means it was skipped.
+    if (Lines)
+      Lines->Lines.push_back({TLineRoute::Pixel, !pixels.empty(), c.R, c.G, c.B, qa, qb});
+    for (const TPixelPoint& p : pixels) {
       std::uint8_t* px = View.Bitmap.ScanLine(p.y) + 3 * p.x;
       px[0] = c.B;
       px[1] = c.G;
@@ -126,16 +132,18 @@ private:
   }
 
   TView3D& View;
+  TLineLog* Lines;
   double KX = 0, KY = 0, QX = 0, QY = 0;
 };
 
 }  // namespace
 
 void ReferencePicture(TView3D& View, const TControlGrid& Patch1, const TControlGrid& Patch2,
-                      double Alfa, double Beta) {
+                      double Alfa, double Beta, TLineLog* Lines) {
   for (int y = 0; y < View.ImageHeight(); ++y)
     for (int x = 0; x < 3 * View.ImageWidth(); ++x) View.Bitmap.ScanLine(y)[x] = 255;
-  Drawing d(View);
+  if (Lines) Lines->Fill(255, 255, 255);
+  Drawing d(View, Lines);
   d.Patch(Patch1, Alfa, Beta, {200, 0, 0}, {0, 200, 0});
   d.Patch(Patch2, Alfa, Beta, {0, 0, 200}, {200, 0, 200});
 }

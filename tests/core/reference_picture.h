@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry.h"
+#include "linelog.h"
 #include "view3d.h"
 
 // The 21 parameter values each sampling loop visits, as written down.
@@ -12,5 +13,7 @@ extern const double SampleValues[21];
 // Draws what "Start" draws into View, using the bounds View.X1, X2, Y1.
 // Only SetView and the pen are taken from the engine. Faults are raised as
 // FloatFault at the step where the rules raise them; pixels drawn before stay.
+// When Lines is given, every segment drawn or skipped is added to it, with
+// its pixel ends and colour, in drawing order.
 void ReferencePicture(TView3D& View, const TControlGrid& Patch1, const TControlGrid& Patch2,
-                      double Alfa, double Beta);
+                      double Alfa, double Beta, TLineLog* Lines = nullptr);

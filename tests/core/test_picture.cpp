@@ -2,6 +2,7 @@
 // plain step-by-step drawing, over angles and world windows of every kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -40,6 +41,27 @@ std::string Outcome(TView3D& View, const Scene& s, Draw draw) {
   return "drawn";
 }
 
+// Empty when both logs hold the same lines, else the first difference.
+std::string LogDifference(const TLineLog& Got, const TLineLog& Want) {
+  auto text = [](const TLoggedLine& l) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s %s (%d, %d)-(%d, %d) colour %d %d %d",
+                  l.Route == TLineRoute::Pen ? "pen" : "pixel", l.Drawn ? "drawn" : "skipped",
+                  l.P1.x, l.P1.y, l.P2.x, l.P2.y, l.R, l.G, l.B);
+    return std::string(buf);
+  };
+  const std::size_t n = std::min(Got.Lines.size(), Want.Lines.size());
+  for (std::size_t k = 0; k < n; ++k)
+    if (text(Got.Lines[k]) != text(Want.Lines[k]))
+      return "line " + std::to_string(k) + ": " + text(Got.Lines[k]) + ", expected " +
+             text(Want.Lines[k]);
+  if (Got.Lines.size() != Want.Lines.size())
+    return std::to_string(Got.Lines.size()) + " lines, expected " +
+           std::to_string(Want.Lines.size());
+  if (!std::equal(Got.Background, Got.Background + 3, Want.Background)) return "background";
+  return "";
+}
+
 class Picture : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(Picture, MatchesThePlainDrawing) {
@@ -52,6 +74,16 @@ TEST_P(Picture, MatchesThePlainDrawing) {
   const std::string want = Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
   EXPECT_EQ(got, want) << Name(s);
   EXPECT_EQ(BitmapDifference(Engine.Bitmap, Plain.Bitmap), "") << Name(s);
+
+  // With a line log attached the engine draws the same pixels, and logs the
+  // segments the plain drawing meets, in its order, up to the same fault.
+  TView3D Logged;
+  TLineLog engineLines, plainLines;
+  Logged.LineLog = &engineLines;
+  EXPECT_EQ(Outcome(Logged, s, [&] { DrawBothPatches(Logged, p1, p2, s.alfa, s.beta); }), want);
+  EXPECT_EQ(BitmapDifference(Logged.Bitmap, Plain.Bitmap), "") << Name(s);
+  Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta, &plainLines); });
+  EXPECT_EQ(LogDifference(engineLines, plainLines), "") << Name(s);
   // The fit may be carried wider than double: the last bit may differ.
   EXPECT_NEAR(Engine.Y2, Plain.Y2, 4e-16 * std::fabs(Plain.Y2)) << Name(s);
 }
