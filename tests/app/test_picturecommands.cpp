@@ -1,0 +1,258 @@
+// Copy and save from the view window: Ctrl+C puts the exact bitmap on the
+// clipboard, Ctrl+S writes the file the save dialog names with the render
+// tool's writers, the context menu offers both, and neither changes
+// anything else.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "fpfault.h"
+#include "patch.h"
+#include "picture.h"
+#include "picturefile.h"
+#include "picturecommands.h"
+#include "pictures.h"
+#include "program.h"
+
+class TPictureCommandsTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TFreshProgram> Program;
+  std::unique_ptr<QTemporaryDir> Dir;
+  TSaveDialog PreviousDialog;
+  TSaveFailure PreviousFailure;
+
+  // What the replaced dialog was offered and what it answers.
+  QString Offered, Answer, AnswerFilter;
+  int Asked = 0;
+  QStringList Failures;
+
+  TControl_Panel& Panel() const { return Program->Panel(); }
+
+  bool ActivateView() {
+    Draw3D->activateWindow();
+    return QTest::qWaitForWindowActive(Draw3D);
+  }
+
+  static QImage Exact(const QImage& Image) { return Image.convertToFormat(QImage::Format_RGB32); }
+
+  QImage ClipboardImage() { return Exact(QGuiApplication::clipboard()->image()); }
+
+  static QByteArray FileStart(const QString& Path, qsizetype Bytes) {
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.read(Bytes) : QByteArray();
+  }
+
+  // The number of lines a saved SVG draws.
+  static qsizetype SvgLines(const QString& Path) {
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().count("<polyline") : -1;
+  }
+
+private slots:
+  void init() {
+    Program = std::make_unique<TFreshProgram>();
+    QVERIFY(Program->Start());
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(Dir->isValid());
+    Asked = 0;
+    Failures.clear();
+    PreviousDialog = SetSaveDialog([this](QWidget*, const QString& Filters, QString& Selected) {
+      ++Asked;
+      Offered = Filters;
+      if (!AnswerFilter.isEmpty()) Selected = AnswerFilter;
+      return Answer;
+    });
+    PreviousFailure =
+        SetSaveFailure([this](QWidget*, const QString& Message) { Failures << Message; });
+    QGuiApplication::clipboard()->clear();
+  }
+  void cleanup() {
+    SetSaveDialog(PreviousDialog);
+    SetSaveFailure(PreviousFailure);
+    Program.reset();
+    Dir.reset();
+  }
+
+  // After "Start" and after an angle change the clipboard gets the picture
+  // then shown, pixel for pixel, at its own size whatever the screen's scale.
+  void ctrlCCopiesTheExactPicture() {
+    Panel().Construction();
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ImageDifference(ClipboardImage(), Exact(PictureImage(Draw3D->Bitmap))), QString());
+    QCOMPARE(ClipboardImage().size(), QSize(500, 505));
+
+    Panel().SpinEditAlfa->setText(QStringLiteral("60"));
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, AnglePicture(TPanelTexts{}, 60, 30)), QString());
+    QCOMPARE(ImageDifference(ClipboardImage(), Exact(PictureImage(Draw3D->Bitmap))), QString());
+
+    // The keys draw nothing, report nothing and end nothing.
+    QVERIFY(Program->Reports.isEmpty());
+    QVERIFY(Program->Halts.isEmpty());
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, AnglePicture(TPanelTexts{}, 60, 30)), QString());
+  }
+
+  // In the panel Ctrl+C stays the edits' own copy of their text.
+  void ctrlCInThePanelCopiesText() {
+    Panel().Construction();
+    QVERIFY(QTest::qWaitForWindowActive(&Panel()));
+    QVERIFY(FocusByTab(Panel().EditX1));
+    QTest::keyClick(Panel().EditX1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Panel().EditX1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("-300"));
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+    QTest::keyClick(Panel().EditX1, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(Asked, 0);
+  }
+
+  void ctrlSSavesInTheFormatAsked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("png") << "view.png" << "" << "view.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "view.svg" << "" << "view.svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "view.pdf" << "" << "view.pdf" << QByteArray("%PDF");
+    QTest::newRow("name's extension wins over the filter")
+        << "view.PDF" << "SVG drawing (*.svg)" << "view.PDF" << QByteArray("%PDF");
+    QTest::newRow("no extension: the filter's")
+        << "view" << "SVG drawing (*.svg)" << "view.svg" << QByteArray("<?xml");
+    QTest::newRow("unknown extension: the filter's appended")
+        << "view.v2" << "PDF document (*.pdf)" << "view.v2.pdf" << QByteArray("%PDF");
+  }
+  void ctrlSSavesInTheFormatAsked() {
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
+    Panel().Construction();
+    Answer = Dir->filePath(typed);
+    AnswerFilter = filter;
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(Asked, 1);
+    QVERIFY2(Offered.contains(QStringLiteral("*.png")) && Offered.contains(QStringLiteral("*.svg")) &&
+                 Offered.contains(QStringLiteral("*.pdf")),
+             qPrintable(Offered));
+    QVERIFY(Failures.isEmpty());
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(FileStart(Dir->filePath(written), magic.size()), magic);
+    if (magic.startsWith("\x89PNG")) {
+      const QImage saved(Dir->filePath(written), "PNG");
+      QCOMPARE(ImageDifference(Exact(saved), Exact(PictureImage(Draw3D->Bitmap))), QString());
+    }
+    QVERIFY(Program->Reports.isEmpty());
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, StartPicture(TPanelTexts{})), QString());
+  }
+
+  // The drawing saved is the one on the screen, also when a fault ended it
+  // part way: its lines stop where the picture does.
+  void aSavedDrawingHoldsTheLinesShown() {
+    Panel().Construction();
+    Answer = Dir->filePath(QStringLiteral("full.svg"));
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    const qsizetype full = SvgLines(Answer);
+
+    // Zoomed so far in on a corner of the first net that a point further
+    // along it no longer maps to a pixel.
+    TView3D corner;
+    corner.SetView(20, 30);
+    TPoint2D w;
+    corner.ProjectPoint({-150, -200, -20}, w);
+    const double half = 2.5e-5;
+    TPanelTexts texts;
+    texts.X1 = QString::number(w.X - half, 'g', 17).toStdString();
+    texts.X2 = QString::number(w.X + half, 'g', 17).toStdString();
+    texts.Y1 = QString::number(w.Y - half, 'g', 17).toStdString();
+    Panel().EditX1->setText(QString::fromStdString(texts.X1));
+    Panel().EditX2->setText(QString::fromStdString(texts.X2));
+    Panel().EditY1->setText(QString::fromStdString(texts.Y1));
+    Panel().Construction();
+    QCOMPARE(Program->Reports, QStringList{QStringLiteral("Invalid floating point operation.")});
+    Answer = Dir->filePath(QStringLiteral("fault.svg"));
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+
+    // What the engine logs for these texts on its own, written alike.
+    TView3D alone;
+    TLineLog lines;
+    alone.LineLog = &lines;
+    PrepareFreshView(alone);
+    TPatchModel model;
+    try {
+      LoadPatches(texts, alone, model);
+      DrawBothPatches(alone, model.Patch1, model.Patch2, model.Alfa, model.Beta);
+    } catch (const FloatFault&) {
+    }
+    QCOMPARE(PictureDifference(Draw3D->Bitmap, alone.Bitmap), QString());
+    const QString expected = Dir->filePath(QStringLiteral("expected.svg"));
+    QCOMPARE(::SavePicture({alone.Bitmap, lines}, TPictureFormat::Svg, 1, expected), QString());
+    QVERIFY(SvgLines(Answer) > 0);
+    QVERIFY(SvgLines(Answer) < full);
+    QCOMPARE(FileStart(Answer, 1 << 20), FileStart(expected, 1 << 20));
+  }
+
+  void cancellingWritesNothing() {
+    Answer.clear();
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(Asked, 1);
+    QVERIFY(QDir(Dir->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(Failures.isEmpty());
+  }
+
+  void aFailedSaveIsReported() {
+    Answer = Dir->filePath(QStringLiteral("no-such-folder/view.png"));
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(Failures.size(), 1);
+    QVERIFY2(Failures[0].contains(Answer), qPrintable(Failures[0]));
+    QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // A right click anywhere on the picture opens a menu of the two commands;
+  // choosing one does what its key does. The menu runs its own loop, so it
+  // is answered from a timer.
+  void rightClickOffersCopyAndSave() {
+    Panel().Construction();
+    QVERIFY(ActivateView());
+    QStringList items;
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      QMenu* menu = nullptr;
+      if (!QTest::qWaitFor([&] {
+            return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr;
+          }))
+        return;
+      for (QAction* a : menu->actions())
+        items << a->text() + QLatin1Char('\t') + a->shortcut().toString();
+      QTest::mouseClick(menu, Qt::LeftButton, {},
+                        menu->actionGeometry(menu->actions()[0]).center());
+      chosen = true;
+    });
+    // What the window system sends for a right click on the picture.
+    const QPoint at(250, 250);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Draw3D->Image->mapToGlobal(at));
+    QApplication::sendEvent(Draw3D->Image, &click);
+    QVERIFY(chosen);
+    QCOMPARE(items, (QStringList{QStringLiteral("&Copy Picture\tCtrl+C"),
+                                 QStringLiteral("&Save Picture As...\tCtrl+S")}));
+    QCOMPARE(ImageDifference(ClipboardImage(), Exact(PictureImage(Draw3D->Bitmap))), QString());
+    QCOMPARE(Asked, 0);
+  }
+};
+
+QTEST_MAIN(TPictureCommandsTest)
+#include "test_picturecommands.moc"
