@@ -1,0 +1,121 @@
+#include "tool_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "fpfault.h"
+#include "patch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+}  // namespace
+
+TScratchDir::TScratchDir() {
+  static std::atomic<int> count{0};
+  Dir = fs::temp_directory_path() /
+        ("quiltmere-render-test-" + std::to_string(getpid()) + "-" + std::to_string(count++));
+  fs::remove_all(Dir);
+  fs::create_directories(Dir / "run");
+  Dir /= "run";
+}
+
+TScratchDir::~TScratchDir() { fs::remove_all(Dir.parent_path()); }
+
+std::vector<std::string> TScratchDir::Files() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TToolRun TScratchDir::Run(const std::vector<std::string>& Args) const {
+  // The captured streams live beside the folder, so it holds only what the
+  // tool writes.
+  const fs::path out = Dir.parent_path() / "stdout", err = Dir.parent_path() / "stderr";
+  std::string cmd = "cd " + Quote(Dir.string()) + " && " + Quote(QUILTMERE_RENDER_PATH);
+  for (const std::string& a : Args) cmd += ' ' + Quote(a);
+  cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+  const int raw = std::system(cmd.c_str());
+  TToolRun r;
+  r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.Out = ReadFile(out);
+  r.Err = ReadFile(err);
+  return r;
+}
+
+std::string ReadFile(const fs::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEngineRun EngineRun(const TPanelTexts& Texts) {
+  TEngineRun run;
+  run.View = std::make_unique<TView3D>();
+  run.View->LineLog = &run.Lines;
+  PrepareFreshView(*run.View);
+  TPatchModel model;
+  try {
+    LoadPatches(Texts, *run.View, model);
+    DrawBothPatches(*run.View, model.Patch1, model.Patch2, model.Alfa, model.Beta);
+  } catch (const FloatFault& fault) {
+    run.Fault = fault.what();
+  }
+  return run;
+}
+
+QImage BitmapImage(const TBitmap& Bitmap) {
+  QImage image(Bitmap.Width(), Bitmap.Height(), QImage::Format_RGB32);
+  for (int r = 0; r < Bitmap.Height(); ++r) {
+    const std::uint8_t* p = Bitmap.ScanLine(r);
+    for (int c = 0; c < Bitmap.Width(); ++c, p += 3) image.setPixel(c, r, qRgb(p[2], p[1], p[0]));
+  }
+  return image;
+}
+
+std::string ImageDifference(const QImage& Got, const QImage& Want) {
+  if (Got.size() != Want.size())
+    return "size " + std::to_string(Got.width()) + "x" + std::to_string(Got.height()) +
+           ", expected " + std::to_string(Want.width()) + "x" + std::to_string(Want.height());
+  for (int y = 0; y < Got.height(); ++y)
+    for (int x = 0; x < Got.width(); ++x)
+      if ((Got.pixel(x, y) & 0xffffff) != (Want.pixel(x, y) & 0xffffff)) {
+        char buf[120];
+        std::snprintf(buf, sizeof buf, "first at (%d, %d): #%06x, expected #%06x", x, y,
+                      Got.pixel(x, y) & 0xffffff, Want.pixel(x, y) & 0xffffff);
+        return buf;
+      }
+  return "";
+}
+
+TPanelTexts ZoomedToFault() {
+  TView3D view;
+  view.SetView(20, 30);
+  TPoint2D w;
+  view.ProjectPoint({-150, -200, -20}, w);
+  const double half = 2.5e-5;  // 500 pixels over 5e-5 world units
+  char x1[40], x2[40], y1[40];
+  std::snprintf(x1, sizeof x1, "%.17g", w.X - half);
+  std::snprintf(x2, sizeof x2, "%.17g", w.X + half);
+  std::snprintf(y1, sizeof y1, "%.17g", w.Y - half);
+  TPanelTexts texts;
+  texts.X1 = x1;
+  texts.X2 = x2;
+  texts.Y1 = y1;
+  return texts;
+}

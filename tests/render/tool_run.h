@@ -1,0 +1,59 @@
+// Running quiltmere-render in a scratch folder, and what the engine itself
+// draws and logs for the same panel texts.
+#pragma once
+
+#include <QImage>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "linelog.h"
+#include "patchdata.h"
+#include "view3d.h"
+
+struct TToolRun {
+  int Status = -1;  // exit status; -1 when it did not exit normally
+  std::string Out, Err;
+};
+
+// A fresh, empty folder for one test, removed afterwards.
+class TScratchDir {
+public:
+  TScratchDir();
+  ~TScratchDir();
+  TScratchDir(const TScratchDir&) = delete;
+  TScratchDir& operator=(const TScratchDir&) = delete;
+
+  const std::filesystem::path& Path() const { return Dir; }
+  std::string File(const std::string& Name) const { return (Dir / Name).string(); }
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> Files() const;
+  // Runs the tool with these arguments inside the folder.
+  TToolRun Run(const std::vector<std::string>& Args) const;
+
+private:
+  std::filesystem::path Dir;
+};
+
+std::string ReadFile(const std::filesystem::path& Path);
+
+// "Start" on a freshly started program, with the line log attached.
+struct TEngineRun {
+  std::unique_ptr<TView3D> View;
+  TLineLog Lines;
+  std::string Fault;  // the message; empty when the picture is complete
+};
+TEngineRun EngineRun(const TPanelTexts& Texts);
+
+// The bitmap as 32-bit pixels, for comparing with decoded files.
+QImage BitmapImage(const TBitmap& Bitmap);
+
+// Empty when both images have the same size and colours, else where they
+// first differ.
+std::string ImageDifference(const QImage& Got, const QImage& Want);
+
+// Panel texts of a window zoomed so far in on a corner of the first net
+// that a point further along the net no longer maps to a pixel: the
+// drawing stops part way with "Invalid floating point operation".
+TPanelTexts ZoomedToFault();
