@@ -291,7 +291,7 @@ struct TSvgLine {
 std::vector<TSvgLine> SvgLines(const std::string& Text) {
   static const QRegularExpression element(
       QStringLiteral("<g ([^>]*)>|<polyline [^>]*points=\"([-0-9.]+),([-0-9.]+) "
-                     "([-0-9.]+),([-0-9.]+) \"|<(rect|ellipse|path)"));
+                     "([-0-9.]+),([-0-9.]+) \"|<(rect|circle|ellipse|path)"));
   static const QRegularExpression stroke(QStringLiteral("stroke=\"#([0-9a-f]{6})\""));
   static const QRegularExpression width(QStringLiteral("stroke-width=\"([0-9.]+)\""));
   std::vector<TSvgLine> lines;
