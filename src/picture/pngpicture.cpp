@@ -35,15 +35,23 @@ QImage TrueColour(const TBitmap& Bitmap, int Scale) {
   return image;
 }
 
-}  // namespace
+// 96 pixels to the inch at scale 1, Scale times as many when enlarged: a
+// document that places the file by its resolution shows every scale at
+// the same size. Fixed, rather than the screen's, so a file does not
+// depend on where it was written.
+void SetResolution(QImage& Image, int Scale) {
+  const int perMetre = static_cast<int>(96 * Scale / 0.0254 + 0.5);
+  Image.setDotsPerMeterX(perMetre);
+  Image.setDotsPerMeterY(perMetre);
+}
 
-QImage PngImage(const TBitmap& Bitmap, int Scale) {
+// Indexed in one pass, the colours numbered as they first appear; true
+// colour when there are more than 256.
+QImage Indexed(const TBitmap& Bitmap, int Scale) {
   const int W = Bitmap.Width(), H = Bitmap.Height();
-  if (W == 0 || H == 0) return {};
 
-  // Indexed in one pass, the colours numbered as they first appear. A
-  // picture is mostly long runs of one colour, so the last colour is tried
-  // before the table.
+  // A picture is mostly long runs of one colour, so the last colour is
+  // tried before the table.
   QImage image(W * Scale, H * Scale, QImage::Format_Indexed8);
   QList<QRgb> colours;
   QRgb last = PixelAt(Bitmap.ScanLine(0), 0);
@@ -77,5 +85,14 @@ QImage PngImage(const TBitmap& Bitmap, int Scale) {
     RepeatRow(image, r, Scale);
   }
   image.setColorTable(colours);
+  return image;
+}
+
+}  // namespace
+
+QImage PngImage(const TBitmap& Bitmap, int Scale) {
+  if (Bitmap.Width() == 0 || Bitmap.Height() == 0) return {};
+  QImage image = Indexed(Bitmap, Scale);
+  SetResolution(image, Scale);
   return image;
 }

@@ -89,17 +89,21 @@ bool WriteSvg(const TLineLog& Log, QSize Size, int Scale, QIODevice& Device) {
 
   // The generator gives the size in millimetres, rounded, which viewers
   // turn back into a pixel more or less; the size in plain pixels is exact.
-  QByteArray text = buffer.data();
+  // It also gives every group the painter's font, which a drawing without
+  // text does not need and which would make the file depend on whether the
+  // program that wrote it had an application font.
   static const QRegularExpression inMillimetres(
       QStringLiteral("^<svg width=\"[0-9.]+mm\" height=\"[0-9.]+mm\""),
       QRegularExpression::MultilineOption);
-  const QRegularExpressionMatch found = inMillimetres.match(QString::fromLatin1(text.left(4096)));
-  if (found.hasMatch())
-    text.replace(found.capturedStart(), found.capturedLength(),
-                 QStringLiteral("<svg width=\"%1\" height=\"%2\"")
-                     .arg(Size.width() * Scale)
-                     .arg(Size.height() * Scale)
-                     .toLatin1());
+  static const QRegularExpression font(QStringLiteral(
+      "\nfont-family=\"[^\"]*\" font-size=\"[^\"]*\" font-weight=\"[^\"]*\" "
+      "font-style=\"[^\"]*\" ?"));
+  QString svgText = QString::fromUtf8(buffer.data());
+  svgText.replace(inMillimetres, QStringLiteral("<svg width=\"%1\" height=\"%2\"")
+                                     .arg(Size.width() * Scale)
+                                     .arg(Size.height() * Scale));
+  svgText.replace(font, QString());
+  const QByteArray text = svgText.toUtf8();
   return Device.write(text) == text.size();
 }
 

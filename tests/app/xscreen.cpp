@@ -6,6 +6,7 @@
 //   xscreen fill RRGGBB X Y W H       screen region all of one colour
 //   xscreen save FILE.png             the whole screen
 //   xscreen close WINDOW-ID           WM_DELETE_WINDOW to the window
+//   xscreen clipboard REF.png         the clipboard's image/png vs the whole REF
 //
 // Exit status: 0 as expected, 1 not, 2 usage or X errors.
 // Qt's headers go first: Xlib defines macros (Status, None) that clash.
@@ -16,11 +17,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -74,6 +77,60 @@ int Compare(const QImage& Shown, const QImage& Expected) {
   return 1;
 }
 
+// The next event of Type for Window, waiting at most Seconds.
+bool WaitFor(Display* X, Window W, int Type, XEvent& Event, double Seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (XCheckTypedWindowEvent(X, W, Type, &Event)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The clipboard's content as Target, empty when its owner gives none. Large
+// contents come in pieces (the INCR protocol).
+std::string ClipboardAs(Display* X, const char* Target) {
+  const Window me = XCreateSimpleWindow(X, DefaultRootWindow(X), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(X, me, PropertyChangeMask);
+  const Atom property = XInternAtom(X, "XSCREEN_CLIPBOARD", False);
+  const Atom incr = XInternAtom(X, "INCR", False);
+  XConvertSelection(X, XInternAtom(X, "CLIPBOARD", False), XInternAtom(X, Target, False),
+                    property, me, CurrentTime);
+  std::string data;
+  XEvent event;
+  if (!WaitFor(X, me, SelectionNotify, event, 10) || event.xselection.property == 0) {
+    XDestroyWindow(X, me);
+    return data;
+  }
+  // Reads and deletes the property; the deletion asks for the next piece.
+  auto take = [&](Atom& Type) {
+    int format;
+    unsigned long items, after;
+    unsigned char* bytes = nullptr;
+    XGetWindowProperty(X, me, property, 0, 1 << 24, True, AnyPropertyType, &Type, &format,
+                       &items, &after, &bytes);
+    const std::string piece(reinterpret_cast<char*>(bytes), bytes ? items * (format / 8) : 0);
+    if (bytes) XFree(bytes);
+    return piece;
+  };
+  Atom type;
+  data = take(type);
+  if (type == incr) {
+    data.clear();
+    for (bool more = true; more;) {
+      do {
+        more = WaitFor(X, me, PropertyNotify, event, 10);
+      } while (more && event.xproperty.state != PropertyNewValue);
+      const std::string piece = more ? take(type) : std::string();
+      if (!more) data.clear();  // the owner stopped part way
+      more = more && !piece.empty();
+      data += piece;
+    }
+  }
+  XDestroyWindow(X, me);
+  return data;
+}
+
 bool ReadRegion(char** Args, int& X, int& Y, int& W, int& H) {
   X = std::atoi(Args[0]);
   Y = std::atoi(Args[1]);
@@ -124,6 +181,24 @@ int main(int argc, char** argv) {
     XSendEvent(X, event.xclient.window, False, NoEventMask, &event);
     XSync(X, False);
     return 0;
+  }
+  if (command == "clipboard" && argc == 3) {
+    const QImage reference(QString::fromLocal8Bit(argv[2]));
+    if (reference.isNull()) return Fail("cannot read the reference");
+    const std::string png = ClipboardAs(X, "image/png");
+    if (png.empty()) {
+      std::printf("no image/png on the clipboard\n");
+      return 1;
+    }
+    const QImage copied = QImage::fromData(reinterpret_cast<const uchar*>(png.data()),
+                                           static_cast<int>(png.size()), "PNG");
+    if (copied.size() != reference.size()) {
+      std::printf("clipboard image %d x %d, expected %d x %d\n", copied.width(), copied.height(),
+                  reference.width(), reference.height());
+      return 1;
+    }
+    return Compare(copied.convertToFormat(QImage::Format_RGB32),
+                   reference.convertToFormat(QImage::Format_RGB32));
   }
   return Fail("bad arguments");
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the real program on a private X server and uses it as a person would:
-# click "Start", type an angle, press Up, click "Exit"; then, in a second run,
-# close the panel and the view window. After each step the picture on the
-# screen must equal the render tool's picture for the same panel values,
-# pixel for pixel, and the program must end with status 0.
+# click "Start", type an angle, press Up, copy the picture with Ctrl+C, save
+# it from the right-click menu and with Ctrl+S, click "Exit"; then, in a
+# second run, close the panel and the view window. After each step the
+# picture on the screen must equal the render tool's picture for the same
+# panel values, pixel for pixel, the clipboard and the saved files must hold
+# what the render tool writes, and the program must end with status 0.
 set -u
 program=$1 render=$2 xscreen=$3
 
@@ -83,6 +85,26 @@ reference() {  # reference NAME render-arguments...
   echo "$work/$name.png"
 }
 
+# Answers the save dialog with a file name and waits for the file.
+save_as() {  # save_as FILE
+  local dialog
+  dialog=$(window_of "Save Picture") || true
+  [ -n "$dialog" ] || fail "no save dialog"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+  xdotool key ctrl+a type --delay 20 "$1"
+  xdotool key Return
+  for _ in $(seq 50); do
+    [ -s "$1" ] && ! xdotool search --onlyvisible --name "^Save Picture\$" >/dev/null && return
+    sleep 0.2
+  done
+  fail "the dialog did not save $1"
+}
+
+same_file() {  # same_file WHAT GOT EXPECTED
+  cmp -s "$2" "$3" || { diff "$2" "$3" | head -20; fail "$1: $2 differs from $3"; }
+  echo "ok: $1"
+}
+
 wait_for_end() {
   for _ in $(seq 50); do
     kill -0 "$app" 2>/dev/null || break
@@ -108,6 +130,33 @@ xdotool key ctrl+a type --delay 50 45
 wait_for "typed angle 45 redraws" compare "$(reference alfa45 --alfa 45)"
 xdotool key Up
 wait_for "Up steps to 50" compare "$(reference alfa50 --alfa 50)"
+
+# Copy and save in the view window: the keys and the right-click menu.
+xdotool windowfocus --sync "$view"
+xdotool key ctrl+c
+for _ in $(seq 25); do
+  "$xscreen" clipboard "$work/alfa50.png" >"$work/compare" 2>&1 && break
+  sleep 0.2
+done
+"$xscreen" clipboard "$work/alfa50.png" >"$work/compare" 2>&1 ||
+  fail "Ctrl+C: $(cat "$work/compare")"
+echo "ok: Ctrl+C copies the picture"
+"$render" --alfa 50 --out "$work/alfa50.svg" || fail "render tool failed for the SVG"
+xdotool mousemove $((picture[0] + 200)) $((picture[1] + 200)) click 3
+# "s" chooses the menu's "Save Picture As..." once the menu is up; before
+# that the view window takes it and does nothing.
+for _ in $(seq 25); do
+  sleep 0.2
+  xdotool key s
+  xdotool search --onlyvisible --name "^Save Picture\$" >/dev/null && break
+done
+save_as "$work/saved.svg"
+same_file "the right-click menu saves the SVG the render tool writes" "$work/saved.svg" "$work/alfa50.svg"
+xdotool windowfocus --sync "$view"
+xdotool key ctrl+s
+save_as "$work/saved.png"
+same_file "Ctrl+S saves the PNG the render tool writes" "$work/saved.png" "$work/alfa50.png"
+wait_for "the picture is unchanged" compare "$work/alfa50.png"
 click $exit_button
 wait_for_end "Exit"
 

@@ -52,6 +52,8 @@ TEST(PngImage, PaletteUpTo256ColoursAndTheSamePixels) {
       const QImage image = PngImage(bitmap, scale);
       ASSERT_EQ(image.format(), c.Format);
       ASSERT_EQ(image.size(), QSize(37 * scale, 29 * scale));
+      // 96 per inch at every scale, so documents place them alike.
+      EXPECT_EQ(image.dotsPerMeterX(), qRound(96 * scale / 0.0254));
       if (c.Format == QImage::Format_Indexed8) {
         EXPECT_EQ(image.colorCount(), c.Colours);
       }
