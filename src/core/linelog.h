@@ -29,7 +29,9 @@ public:
     Background[2] = B;
     Lines.clear();
   }
-  void Add(const TLoggedLine& Line) { Lines.push_back(Line); }
+  // Out of line, so that the call the line routes make when a log is
+  // attached stays small and leaves them as the inliner found them.
+  void Add(const TLoggedLine& Line);
 
   std::uint8_t Background[3] = {255, 255, 255};
   std::vector<TLoggedLine> Lines;  // in drawing order

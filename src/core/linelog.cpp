@@ -1,0 +1,3 @@
+#include "linelog.h"
+
+void TLineLog::Add(const TLoggedLine& Line) { Lines.push_back(Line); }
