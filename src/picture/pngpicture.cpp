@@ -57,6 +57,8 @@ QImage Indexed(const TBitmap& Bitmap, int Scale) {
   QRgb last = PixelAt(Bitmap.ScanLine(0), 0);
   colours.push_back(last);
   uchar index = 0;
+  std::uint8_t run[12];  // the last colour's bytes, four times
+  for (int k = 0; k < 4; ++k) std::memcpy(run + 3 * k, Bitmap.ScanLine(0), 3);
   for (int r = 0; r < H; ++r) {
     const std::uint8_t* from = Bitmap.ScanLine(r);
     uchar* to = image.scanLine(r * Scale);
@@ -66,7 +68,20 @@ QImage Indexed(const TBitmap& Bitmap, int Scale) {
       RepeatRow(image, r, Scale);
       continue;
     }
-    for (int c = 0; c < W; ++c) {
+    // Pixels c .. c + n - 1 get the current index.
+    auto put = [&](int c, int n) {
+      if (Scale == 1)
+        std::memset(to + c, index, n);  // n is a constant where this is inlined
+      else
+        std::memset(to + c * Scale, index, n * Scale);
+    };
+    for (int c = 0; c < W;) {
+      // Four pixels of the last colour at once.
+      if (c + 4 <= W && std::memcmp(from + 3 * c, run, sizeof run) == 0) {
+        put(c, 4);
+        c += 4;
+        continue;
+      }
       const QRgb colour = PixelAt(from, c);
       if (colour != last) {
         const qsizetype found = colours.indexOf(colour);
@@ -76,11 +91,10 @@ QImage Indexed(const TBitmap& Bitmap, int Scale) {
         }
         index = static_cast<uchar>(found < 0 ? colours.size() - 1 : found);
         last = colour;
+        for (int k = 0; k < 4; ++k) std::memcpy(run + 3 * k, from + 3 * c, 3);
       }
-      if (Scale == 1)
-        to[c] = index;
-      else
-        std::memset(to + c * Scale, index, Scale);
+      put(c, 1);
+      ++c;
     }
     RepeatRow(image, r, Scale);
   }
