@@ -1,6 +1,7 @@
 // quiltmere-render: draws what "Start" draws on a freshly started program
 // with the given panel texts and writes the picture as PNG, SVG or PDF.
 #include <QFile>
+#include <unistd.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ const char* const Usage =
     "Output:\n"
     "  --out FILE     where the picture goes (required); the extension picks the\n"
     "                 format: .png the exact bitmap, .svg or .pdf the same lines\n"
-    "                 as vector strokes; - writes PNG to standard output\n"
+    "                 as vector strokes; - writes PNG to standard output, which\n"
+    "                 must then be a file or a pipe\n"
     "  --format F     png, svg or pdf, for --out - (PNG without it) or a name\n"
     "                 without one of those extensions\n"
     "  --scale N      1 to 16 (default 1): a PNG gets N x N pixels for every\n"
@@ -89,6 +91,11 @@ int main(int argc, char** argv) {
     std::puts("quiltmere-render " QUILTMERE_VERSION);
     return ExitOk;
   }
+  // PNG and PDF bytes would only garble a terminal.
+  if (options.Out == "-" && options.Format != TPictureFormat::Svg && isatty(STDOUT_FILENO))
+    return UsageError("standard output is a terminal; send the " +
+                      FormatName(options.Format).toUpper().toStdString() +
+                      " picture to a file or a pipe");
   for (const std::string& warning : options.Warnings)
     std::fprintf(stderr, "quiltmere-render: warning: %s\n", warning.c_str());
 

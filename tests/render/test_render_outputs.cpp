@@ -100,6 +100,27 @@ TEST(RenderOutputs, StandardOutputHoldsTheFilesBytes) {
   }
 }
 
+// Binary pictures are not sent to a terminal; an SVG, being text, is.
+TEST(RenderOutputs, NoBinaryPictureOnATerminal) {
+  if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
+  TScratchDir dir;
+  for (const char* format : {"png", "pdf", "svg"}) {
+    SCOPED_TRACE(format);
+    const TToolRun r = dir.RunOnTerminal({"--format", format, "--out", "-"});
+    if (std::string(format) == "svg") {
+      EXPECT_EQ(r.Status, 0);
+      EXPECT_NE(r.Out.find("<svg"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.Status, 2);
+      EXPECT_NE(r.Out.find("quiltmere-render: standard output is a terminal; send the " +
+                           std::string(format == std::string("png") ? "PNG" : "PDF") +
+                           " picture to a file or a pipe"),
+                std::string::npos)
+          << r.Out;
+    }
+  }
+}
+
 // A PNG of the program's picture has a palette of its five colours and
 // still the exact pixels; --scale repeats each pixel N x N times.
 TEST(RenderOutputs, PngHasAPaletteAndScaleEnlargesEveryPixel) {

@@ -57,6 +57,19 @@ TToolRun TScratchDir::Run(const std::vector<std::string>& Args) const {
   return r;
 }
 
+TToolRun TScratchDir::RunOnTerminal(const std::vector<std::string>& Args) const {
+  const fs::path shown = Dir.parent_path() / "terminal";
+  std::string tool = Quote(QUILTMERE_RENDER_PATH);
+  for (const std::string& a : Args) tool += ' ' + Quote(a);
+  const std::string cmd = "cd " + Quote(Dir.string()) + " && script -qec " + Quote(tool) + ' ' +
+                          Quote(shown.string()) + " >/dev/null 2>&1 </dev/null";
+  const int raw = std::system(cmd.c_str());
+  TToolRun r;
+  r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.Out = ReadFile(shown);
+  return r;
+}
+
 std::string ReadFile(const fs::path& Path) {
   std::ifstream in(Path, std::ios::binary);
   std::stringstream s;

@@ -31,6 +31,9 @@ public:
   std::vector<std::string> Files() const;
   // Runs the tool with these arguments inside the folder.
   TToolRun Run(const std::vector<std::string>& Args) const;
+  // The same with a terminal for its output (script(1) provides one); Out
+  // is what the terminal showed, both streams together.
+  TToolRun RunOnTerminal(const std::vector<std::string>& Args) const;
 
 private:
   std::filesystem::path Dir;
