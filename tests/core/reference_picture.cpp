@@ -5,6 +5,7 @@
 
 #include "fpfault.h"
 #include "reference_line.h"
+#include "reference_projection.h"
 
 const double SampleValues[21] = {
     0, 0.05, 0.1, 0.15000000000000002, 0.2, 0.25, 0.3, 0.35, 0.39999999999999997,
@@ -67,7 +68,7 @@ public:
     KY = Quotient(H, Finite(View.Y2 - View.Y1));
     QX = Finite(-View.X1 * KX);
     QY = Finite(View.Y2 * KY);
-    View.SetView(Alfa, Beta);
+    ReferenceSetView(Alfa, Beta, M);
 
     TPoint3D pts[4];
     for (int i = 0; i < 4; ++i) {
@@ -92,7 +93,6 @@ public:
 
 private:
   TPoint2D Project(const TPoint3D& p) const {
-    const double(&M)[3][2] = View.ProjMatrix;
     return {Finite(M[0][0] * p.x + M[1][0] * p.y + M[2][0] * p.z),
             Finite(M[0][1] * p.x + M[1][1] * p.y + M[2][1] * p.z)};
   }
@@ -127,6 +127,7 @@ private:
 
   TView3D& View;
   double KX = 0, KY = 0, QX = 0, QY = 0;
+  double M[3][2] = {};
 };
 
 }  // namespace

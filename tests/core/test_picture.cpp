@@ -76,6 +76,9 @@ const Scene Scenes[] = {
     {270, 60, -300, 300, -300},
     {360, 89, -300, 300, -300},
     {90, 30, -300, 300, -300},     // drawn or an invalid operation
+    {30, 41, -300, 300, -300},     // sine one half: points land half-way
+    {210, 49, -300, 300, -300},    // between pixels, the last bit decides
+    {-30, 66, -300, 300, -300},
     {20, 30, -60, 60, -60},        // zoomed in: most segments leave the image
     {20, 30, -20, 20, 75},
     {20, 30, -3000, 3000, -3000},  // zoomed out
