@@ -2,8 +2,10 @@
 // outside 2..801 or a point that cannot be mapped does.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fpfault.h"
 #include "reference_line.h"
@@ -129,6 +131,58 @@ TEST_F(Polyline, AFaultEndsThePolylineBeforeTheFaultingSegment) {
     ADD_FAILURE() << "no fault";
   } catch (const FloatFault& e) {
     EXPECT_STREQ(e.what(), "Floating point overflow");
+  }
+}
+
+// A segment projects both ends before it maps either, so an end whose
+// projection overflows is reported even when the other end, met first, maps
+// beyond 32 bits. A polyline keeps that order segment by segment.
+TEST_F(Polyline, ProjectionsOfASegmentComeBeforeItsMapping) {
+  View.ProjMatrix[0][0] = 2;
+  const TPoint3D far{1e12, 0, 0};          // projects, then maps too far
+  const TPoint3D overflowing{1e308, 0, 0};  // its projection overflows
+  const TPoint3D near = PixelPoint(View, 10, 10), near2 = PixelPoint(View, 30, 20);
+  struct Case {
+    const char* what;
+    std::vector<TPoint3D> points;
+    const char* fault;
+    bool firstSegmentDrawn;
+  };
+  const Case cases[] = {
+      {"far, overflowing", {far, overflowing}, "Floating point overflow", false},
+      {"overflowing, far", {overflowing, far}, "Floating point overflow", false},
+      {"near, far, overflowing", {near, far, overflowing}, "Invalid floating point operation",
+       false},
+      {"near, near, far, overflowing",
+       {near, near2, far, overflowing},
+       "Invalid floating point operation",
+       true},
+  };
+  const std::function<void(TView3D&, const TCurvePoints&, unsigned)> routes[] = {
+      [](TView3D& v, const TCurvePoints& p, unsigned n) { v.DrawPolyline(p, n, 0, 200, 0); },
+      [](TView3D& v, const TCurvePoints& p, unsigned n) { v.DrawPenPolyline(p, n, 0, 200, 0); },
+      [](TView3D& v, const TCurvePoints& p, unsigned n) {
+        if (n == 2) v.DrawSegment(p[0], p[1], 0, 200, 0);
+        else v.DrawPolyline(p, n, 0, 200, 0);
+      },
+      [](TView3D& v, const TCurvePoints& p, unsigned n) {
+        if (n == 2) v.DrawPenSegment(p[0], p[1], 0, 200, 0);
+        else v.DrawPenPolyline(p, n, 0, 200, 0);
+      },
+  };
+  for (const Case& c : cases) {
+    for (std::size_t r = 0; r < std::size(routes); ++r) {
+      View.FillImage(255, 255, 255);
+      for (std::size_t k = 0; k < c.points.size(); ++k) (*Points)[k] = c.points[k];
+      std::string got = "no fault";
+      try {
+        routes[r](View, *Points, static_cast<unsigned>(c.points.size()));
+      } catch (const FloatFault& e) {
+        got = e.what();
+      }
+      EXPECT_EQ(got, c.fault) << c.what << ", route " << r;
+      EXPECT_EQ(InkedPixels(View.Bitmap).empty(), !c.firstSegmentDrawn) << c.what << ", route " << r;
+    }
   }
 }
 
