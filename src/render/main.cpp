@@ -18,13 +18,13 @@ constexpr int ExitUsage = 2;
 constexpr int ExitFault = 3;
 
 const char* const Usage =
-    "Usage: quiltmere-render [--alfa TEXT] [--beta TEXT] [--x1 TEXT] [--x2 TEXT]\n"
-    "                        [--y1 TEXT] [--y2 TEXT] --out FILE.png\n"
+    "Usage: quiltmere-render [OPTION]... --out FILE.png\n"
     "\n"
     "Draws the two joined patches exactly as \"Start\" draws them on a freshly\n"
     "started Quiltmere whose panel holds the given texts, and writes the\n"
     "500 x 505 picture to FILE.png.\n"
     "\n"
+    "Options:\n"
     "  --alfa TEXT  horizontal angle, read as a whole number (else 1); default 20\n"
     "  --beta TEXT  vertical angle, read as a whole number (else 1); default 30\n"
     "  --x1 TEXT    world window, left x; default -300\n"
