@@ -8,8 +8,6 @@
 
 #include "program.h"
 
-Q_DECLARE_METATYPE(QPalette)
-
 namespace {
 
 // A dark palette as desktop themes give it: light text on dark grey, and
@@ -46,7 +44,9 @@ std::pair<int, int> InkColumns(const QImage& Image, const QImage& Blank, const Q
   return {first, last};
 }
 
-QImage Grab(QWidget* Widget) { return Widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Grab(QWidget* Widget) {
+  return Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 QRgb CommonestColour(const QImage& Image, const QRect& Area) {
   QHash<QRgb, int> counts;
