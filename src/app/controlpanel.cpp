@@ -1,6 +1,8 @@
 #include "controlpanel.h"
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <utility>
 
 #include "button.h"
@@ -11,6 +13,7 @@
 #include "image.h"
 #include "patch.h"
 #include "processhalt.h"
+#include "readoutedit.h"
 #include "spinedit.h"
 #include "textconv.h"
 
@@ -71,7 +74,7 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
       EditY1(Place(new TEdit(QStringLiteral("-300"), this), 193, 59, 40, 21,
                    QStringLiteral("Bottom y bound"),
                    QStringLiteral("World y at the bottom edge of the picture"))),
-      EditY2(Place(new TEdit(QStringLiteral("306"), this), 239, 59, 39, 21,
+      EditY2(Place(new TReadoutEdit(QStringLiteral("306"), this), 239, 59, 39, 21,
                    QStringLiteral("Top y bound"),
                    QStringLiteral("World y at the top edge, computed so that x and y have the "
                                   "same scale; read only"))),
@@ -143,6 +146,12 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
     connect(spin, &TSpinEdit::OnChange, this, &TControl_Panel::ChangeView);
 
   SetDraw3D();
+
+  // Ctrl+Q in either window does what "Exit" does, as in any desktop
+  // program; the view window outlives a closed panel, so it has its own.
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(Draw3D)})
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window), &QShortcut::activated,
+            this, &TControl_Panel::Exit);
 }
 
 TControl_Panel::~TControl_Panel() {

@@ -13,6 +13,7 @@ class QLabel;
 class TButton;
 class TDraw3D;
 class TEdit;
+class TReadoutEdit;
 class TSpinEdit;
 
 class TControl_Panel : public QWidget {
@@ -31,7 +32,7 @@ public:
   TEdit* const EditX1;
   TEdit* const EditX2;
   TEdit* const EditY1;
-  TEdit* const EditY2;
+  TReadoutEdit* const EditY2;
   TButton* const Exit_Button;
   QLabel* const StaticText4;
   QLabel* const StaticText5;

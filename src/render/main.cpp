@@ -18,13 +18,13 @@ constexpr int ExitUsage = 2;
 constexpr int ExitFault = 3;
 
 const char* const Usage =
-    "Usage: quiltmere-render [--alfa TEXT] [--beta TEXT] [--x1 TEXT] [--x2 TEXT]\n"
-    "                        [--y1 TEXT] [--y2 TEXT] --out FILE.png\n"
+    "Usage: quiltmere-render [OPTION]... --out FILE.png\n"
     "\n"
     "Draws the two joined patches exactly as \"Start\" draws them on a freshly\n"
     "started Quiltmere whose panel holds the given texts, and writes the\n"
     "500 x 505 picture to FILE.png.\n"
     "\n"
+    "Options:\n"
     "  --alfa TEXT  horizontal angle, read as a whole number (else 1); default 20\n"
     "  --beta TEXT  vertical angle, read as a whole number (else 1); default 30\n"
     "  --x1 TEXT    world window, left x; default -300\n"
@@ -33,10 +33,17 @@ const char* const Usage =
     "  --y2 TEXT    world window, top y as the panel shows it; default 306\n"
     "  --out FILE   where the PNG goes (required)\n"
     "  --help       show this text\n"
+    "  --version    show the version\n"
     "\n"
     "Exit status: 0 drawn; 3 a floating-point fault ended the drawing (the\n"
     "picture is written as far as it was drawn and the message goes to\n"
     "stderr); 2 usage error; 1 the file could not be written.\n";
+
+const char* const Version =
+    "quiltmere-render " QUILTMERE_VERSION "\n"
+    "Copyright (c) 2026 The Quiltmere developers\n"
+    "This is free software under the MIT licence; see the source for copying\n"
+    "conditions. There is NO warranty, to the extent permitted by law.\n";
 
 int UsageError(const std::string& why) {
   std::fprintf(stderr, "quiltmere-render: %s\n\n%s", why.c_str(), Usage);
@@ -53,6 +60,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
+      return ExitOk;
+    }
+    if (arg == "--version") {
+      std::fputs(Version, stdout);
       return ExitOk;
     }
     std::string name = arg, value;
