@@ -7,21 +7,22 @@
 #include "draw3d.h"
 #include "image.h"
 #include "patch.h"
-#include "textconv.h"
+#include "start.h"
 #include "view3d.h"
 
-TBitmap AnglePicture(const TPanelTexts& Texts, int Alfa, int Beta) {
+TBitmap StartPicture(const TPanelTexts& Texts) {
   TView3D view;
-  PrepareFreshView(view);
   TPatchModel model;
-  LoadPatches(Texts, view, model);
-  DrawBothPatches(view, model.Patch1, model.Patch2, Alfa, Beta);
+  FreshStart(Texts, view, model);
   return view.Bitmap;
 }
 
-TBitmap StartPicture(const TPanelTexts& Texts) {
-  return AnglePicture(Texts, SpinTextValue(Texts.Alfa, MinAngle),
-                      SpinTextValue(Texts.Beta, MinAngle));
+TBitmap AnglePicture(const TPanelTexts& Texts, int Alfa, int Beta) {
+  TView3D view;
+  TPatchModel model;
+  FreshStart(Texts, view, model);
+  DrawBothPatches(view, model.Patch1, model.Patch2, Alfa, Beta);
+  return view.Bitmap;
 }
 
 TBitmap WhitePicture() {

@@ -10,6 +10,7 @@
 #include "patch.h"
 #include "patchdata.h"
 #include "reference_picture.h"
+#include "start.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -213,10 +214,8 @@ bool NearbyHas(const TBitmap& b, int c, int r, TRgb colour) {
 
 TEST(DrawPatch, DefaultPictureNetCorners) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
-  LoadPatches(TPanelTexts{}, View, Model);
-  DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  ASSERT_EQ(FaultText(FreshStart(TPanelTexts{}, View, Model)), "no fault");
   EXPECT_EQ(View.KX, 500.0 / 600);
   EXPECT_EQ(View.KY, 500.0 / 600);
   EXPECT_EQ(View.QX, 250);
@@ -239,31 +238,22 @@ TEST(DrawPatch, DefaultPictureNetCorners) {
 
 TEST(DrawPatch, EqualXBoundsDivideByZeroBeforeAnythingIsDrawn) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
   TPanelTexts texts;
   texts.X1 = texts.X2 = "120";
-  LoadPatches(texts, View, Model);
-  try {
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-    ADD_FAILURE() << "no fault";
-  } catch (const FloatFault& e) {
-    EXPECT_STREQ(e.what(), "Floating point division by zero");
-  }
+  EXPECT_EQ(FaultText(FreshStart(texts, View, Model)), "Floating point division by zero");
   EXPECT_EQ(View.Y2, View.Y1);
   EXPECT_TRUE(InkedPixels(View.Bitmap).empty());
 }
 
 TEST(DrawPatch, ReversedXBoundsTurnThePictureUpsideDownAndLeftToRight) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
   TPanelTexts texts;
   texts.X1 = "300";
   texts.X2 = "-300";
   texts.Y1 = "306";
-  LoadPatches(texts, View, Model);
-  DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  ASSERT_EQ(FaultText(FreshStart(texts, View, Model)), "no fault");
   EXPECT_EQ(View.Y2, -300);
   for (const Corner& c : Corners) {
     const TControlGrid& g = c.patch == 1 ? Model.Patch1 : Model.Patch2;

@@ -32,12 +32,7 @@ std::string Outcome(TView3D& View, const Scene& s, Draw draw) {
   View.X1 = s.x1;
   View.X2 = s.x2;
   View.Y1 = s.y1;
-  try {
-    draw();
-  } catch (const FloatFault& e) {
-    return e.what();
-  }
-  return "drawn";
+  return FaultOf(draw);
 }
 
 class Picture : public ::testing::TestWithParam<Scene> {};

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "fpfault.h"
-#include "patch.h"
 #include "patchdata.h"
+#include "start.h"
 #include "view3d.h"
 
 namespace {
@@ -78,13 +77,8 @@ protected:
 // The picture the engine draws in-process for the same panel texts.
 QImage InProcess(const TPanelTexts& texts) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
-  try {
-    LoadPatches(texts, View, Model);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  } catch (const FloatFault&) {
-  }
+  FreshStart(texts, View, Model);  // a fault leaves the picture as far as it got
   QImage img(View.ImageWidth(), View.ImageHeight(), QImage::Format_RGB888);
   for (int y = 0; y < View.ImageHeight(); ++y)
     for (int x = 0; x < View.ImageWidth(); ++x) {

@@ -8,20 +8,9 @@
 #include <utility>
 
 #include "bitmap.h"
-#include "fpfault.h"
+#include "fault_text.h"
 #include "geometry.h"
 #include "view3d.h"
-
-// The message of the fault f raises, or "no fault".
-template <typename F>
-std::string FaultOf(F f) {
-  try {
-    f();
-  } catch (const FloatFault& e) {
-    return e.what();
-  }
-  return "no fault";
-}
 
 struct TRgb {
   std::uint8_t R = 0, G = 0, B = 0;

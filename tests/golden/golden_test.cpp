@@ -7,24 +7,23 @@
 #include <ostream>
 #include <string>
 
+#include "fault_text.h"
 #include "golden_cases.h"
+#include "start.h"
 
 // Names the case in test output instead of dumping its bytes.
 void PrintTo(const TGoldenCase& c, std::ostream* os) { *os << c.Name; }
 
 namespace {
 
-std::string Describe(const std::optional<FloatFaultKind>& fault) {
-  return fault ? FloatFault(*fault).what() : "no fault";
-}
-
 class GoldenPicture : public testing::TestWithParam<TGoldenCase> {};
 
 TEST_P(GoldenPicture, MatchesStoredPicture) {
   const TGoldenCase& c = GetParam();
   TView3D View;
-  const std::optional<FloatFaultKind> fault = DrawGoldenCase(c, View);
-  EXPECT_EQ(Describe(fault), Describe(c.Fault));
+  TPatchModel Model;
+  const std::optional<FloatFaultKind> fault = FreshStart(c.Panel, View, Model);
+  EXPECT_EQ(FaultText(fault), FaultText(c.Fault));
 
   const QString path = QStringLiteral(QUILTMERE_GOLDEN_DIR "/") + QString::fromStdString(c.Name) +
                        QStringLiteral(".png");

@@ -2,22 +2,6 @@
 
 #include <cstring>
 
-#include "fpfault.h"
-#include "patch.h"
-
-TStartRun StartFresh(const TPanelTexts& Texts) {
-  TStartRun run;
-  run.View = std::make_unique<TView3D>();
-  PrepareFreshView(*run.View);
-  try {
-    LoadPatches(Texts, *run.View, run.Model);
-    DrawBothPatches(*run.View, run.Model.Patch1, run.Model.Patch2, run.Model.Alfa,
-                    run.Model.Beta);
-  } catch (const FloatFault& fault) {
-    run.Fault = fault.what();
-  }
-  return run;
-}
 
 std::string FirstPixelDifference(const TBitmap& Got, const TBitmap& Want) {
   if (Got.Width() != Want.Width() || Got.Height() != Want.Height())

@@ -6,7 +6,9 @@
 #include <QClipboard>
 #include <QTest>
 
+#include "fault_text.h"
 #include "program.h"
+#include "start.h"
 #include "start_run.h"
 
 class TAppLimitsTest : public QObject {
@@ -48,11 +50,13 @@ private slots:
     held.Y2 = panel.EditY2->text().toStdString();
     held.Alfa = panel.SpinEditAlfa->text().toStdString();
     held.Beta = panel.SpinEditBeta->text().toStdString();
-    const TStartRun want = StartFresh(held);
-    QCOMPARE(QString::fromStdString(FirstPixelDifference(Draw3D->Bitmap, want.View->Bitmap)), QString());
-    if (!want.Fault.empty()) {
+    TView3D want;
+    TPatchModel model;
+    const std::optional<FloatFaultKind> fault = FreshStart(held, want, model);
+    QCOMPARE(QString::fromStdString(FirstPixelDifference(Draw3D->Bitmap, want.Bitmap)), QString());
+    if (fault) {
       QVERIFY(!program.Reports.isEmpty());
-      QCOMPARE(program.Reports.last(), QString::fromStdString(want.Fault) + QLatin1Char('.'));
+      QCOMPARE(program.Reports.last(), QString::fromStdString(FaultText(fault)) + QLatin1Char('.'));
     }
   }
 };

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "fault_text.h"
 #include "fpfault.h"
-#include "start_run.h"
+#include "start.h"
 #include "textconv.h"
 
 namespace {
@@ -110,8 +111,8 @@ TEST(DoubleRangeBounds, StartEndsAsTheArithmeticSays) {
        "Floating point overflow", {}},
       {"window too small for pixel numbers", "0", "1e-300", "0",
        "Invalid floating point operation", {}},
-      {"window from the bottom of the range up", "0", max, "-" + max, "", {{0, 5}, {0, 6}}},
-      {"window round the origin, huge", "-1e308", "1e308", "-1e308", "", {{250, 255}, {250, 256}}},
+      {"window from the bottom of the range up", "0", max, "-" + max, "no fault", {{0, 5}, {0, 6}}},
+      {"window round the origin, huge", "-1e308", "1e308", "-1e308", "no fault", {{250, 255}, {250, 256}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -119,9 +120,10 @@ TEST(DoubleRangeBounds, StartEndsAsTheArithmeticSays) {
     texts.X1 = c.X1;
     texts.X2 = c.X2;
     texts.Y1 = c.Y1;
-    const TStartRun run = StartFresh(texts);
-    EXPECT_EQ(run.Fault, c.Fault);
-    const std::vector<TInk> ink = Ink(run.View->Bitmap);
+    TView3D View;
+    TPatchModel Model;
+    EXPECT_EQ(FaultText(FreshStart(texts, View, Model)), c.Fault);
+    const std::vector<TInk> ink = Ink(View.Bitmap);
     if (c.Point.empty()) {
       EXPECT_TRUE(ink.empty()) << ink.size() << " pixels drawn before the fault";
       continue;

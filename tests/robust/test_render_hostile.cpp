@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "fault_text.h"
+#include "start.h"
 #include "start_run.h"
 
 extern char** environ;
@@ -170,14 +172,16 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
     const TToolEnd end = Run(TPanel{texts}.Args(), out);
     ASSERT_TRUE(end.Exited) << "ended by signal " << end.Status << "\n" << end.Stderr;
 
-    const TStartRun want = StartFresh(texts);
-    if (want.Fault.empty()) {
+    TView3D want;
+    TPatchModel model;
+    const std::optional<FloatFaultKind> fault = FreshStart(texts, want, model);
+    if (!fault) {
       EXPECT_EQ(end.Status, 0);
       EXPECT_EQ(end.Stderr, "");
     } else {
       ++faults;
       EXPECT_EQ(end.Status, 3);
-      EXPECT_EQ(end.Stderr, want.Fault + ".\n");
+      EXPECT_EQ(end.Stderr, FaultText(fault) + ".\n");
     }
     QImage picture(QString::fromStdString(out.string()), "PNG");
     ASSERT_FALSE(picture.isNull()) << "no picture written";
@@ -186,7 +190,7 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
     got.SetSize(picture.width(), picture.height());
     for (int r = 0; r < got.Height(); ++r)
       std::copy_n(picture.constScanLine(r), 3 * got.Width(), got.ScanLine(r));
-    EXPECT_EQ(FirstPixelDifference(got, want.View->Bitmap), "");
+    EXPECT_EQ(FirstPixelDifference(got, want.Bitmap), "");
   }
   // The table must reach the faults, not only complete pictures.
   EXPECT_GT(faults, 8);
