@@ -59,7 +59,9 @@ private slots:
     const QImage picture = PictureImage(Draw3D->Bitmap);
     QVERIFY(shown.width() >= picture.width() * step);
     const QImage region = shown.copy(0, 0, picture.width() * step, picture.height() * step);
-    QCOMPARE(ImageDifference(region, Enlarged(picture, step)), QString());
+    QCOMPARE(Difference(region, Enlarged(picture, step),
+                        QStringLiteral("scale-") + qEnvironmentVariable("QT_SCALE_FACTOR")),
+             QString());
   }
 
   // Sizes and font heights are logical pixels, so on the screen the fonts

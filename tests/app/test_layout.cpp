@@ -121,7 +121,7 @@ private slots:
     QVERIFY(Draw3D->Image->isVisible());
     QVERIFY(!Draw3D->MemoryImage->isVisible());
     QCOMPARE(Draw3D->Canvas.Pen.Width, 2);
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+    QCOMPARE(Difference(Draw3D->Bitmap, WhitePicture()), QString());
     // Start-up stores nothing.
     QCOMPARE(Draw3D->X1, 0.0);
     QCOMPARE(Draw3D->X2, 0.0);

@@ -58,7 +58,7 @@ private slots:
     QCOMPARE(Draw3D->Y1, TextToReal(y1.toStdString()));
     QVERIFY(Program->Reports.isEmpty());
     QVERIFY(paints.Shown.empty());  // draws nothing
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+    QCOMPARE(Difference(Draw3D->Bitmap, WhitePicture()), QString());
   }
 
   // Each of the three edits, left by keyboard or mouse, runs it.
@@ -149,7 +149,7 @@ private slots:
     TPanelTexts texts;
     texts.X1 = "-100";
     texts.Y2 = "104.00";
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, StartPicture(texts)), QString());
+    QCOMPARE(Difference(Draw3D->Bitmap, StartPicture(texts)), QString());
   }
 };
 

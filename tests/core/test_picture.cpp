@@ -9,7 +9,9 @@
 #include "fpfault.h"
 #include "patch.h"
 #include "patchdata.h"
+#include "picture_difference.h"
 #include "reference_picture.h"
+#include "test_name.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -46,7 +48,7 @@ TEST_P(Picture, MatchesThePlainDrawing) {
       Outcome(Engine, s, [&] { DrawBothPatches(Engine, p1, p2, s.alfa, s.beta); });
   const std::string want = Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
   EXPECT_EQ(got, want) << Name(s);
-  EXPECT_EQ(BitmapDifference(Engine.Bitmap, Plain.Bitmap), "") << Name(s);
+  EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName()), "") << Name(s);
   // The fit may be carried wider than double: the last bit may differ.
   EXPECT_NEAR(Engine.Y2, Plain.Y2, 4e-16 * std::fabs(Plain.Y2)) << Name(s);
 }

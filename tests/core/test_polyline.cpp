@@ -6,7 +6,9 @@
 #include <string>
 
 #include "fpfault.h"
+#include "picture_difference.h"
 #include "reference_line.h"
+#include "test_name.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -106,7 +108,9 @@ TEST_F(Polyline, CountsBeyondTheBufferStopAtItsEnd) {
     View.FillImage(255, 255, 255);
     View.DrawPolyline(*Points, count, Ink.R, Ink.G, Ink.B);
     View.DrawPenPolyline(*Points, count, 0, 0, 200);
-    EXPECT_EQ(BitmapDifference(View.Bitmap, Whole.Bitmap), "") << count;
+    EXPECT_EQ(PictureDifference(View.Bitmap, Whole.Bitmap,
+                                CurrentTestName() + "-" + std::to_string(count)),
+              "");
   }
 }
 

@@ -1,7 +1,5 @@
 #include "view_fixture.h"
 
-#include <cstdio>
-
 void MakeWhiteView(TView3D& View, int W, int H) {
   View.SetImageSize(W, H);
   View.FillImage(255, 255, 255);
@@ -42,27 +40,4 @@ TPixelSet PixelsOfColour(const TBitmap& Bitmap, TRgb Colour) {
     for (int x = 0; x < Bitmap.Width(); ++x)
       if (PixelAt(Bitmap, x, y) == Colour) s.insert({x, y});
   return s;
-}
-
-std::string BitmapDifference(const TBitmap& Got, const TBitmap& Want) {
-  char buf[200];
-  if (Got.Width() != Want.Width() || Got.Height() != Want.Height()) {
-    std::snprintf(buf, sizeof buf, "size %dx%d, want %dx%d", Got.Width(), Got.Height(),
-                  Want.Width(), Want.Height());
-    return buf;
-  }
-  int differing = 0;
-  std::string first;
-  for (int y = 0; y < Got.Height(); ++y)
-    for (int x = 0; x < Got.Width(); ++x) {
-      const TRgb g = PixelAt(Got, x, y), w = PixelAt(Want, x, y);
-      if (g == w) continue;
-      if (differing++ == 0) {
-        std::snprintf(buf, sizeof buf, "pixel (%d, %d) is %d,%d,%d, want %d,%d,%d", x, y, g.R,
-                      g.G, g.B, w.R, w.G, w.B);
-        first = buf;
-      }
-    }
-  if (differing == 0) return {};
-  return first + " (" + std::to_string(differing) + " pixels differ)";
 }

@@ -39,7 +39,3 @@ using TPixelSet = std::set<std::pair<int, int>>;  // (x, y)
 TPixelSet InkedPixels(const TBitmap& Bitmap);
 // Pixels of exactly this colour.
 TPixelSet PixelsOfColour(const TBitmap& Bitmap, TRgb Colour);
-
-// Empty when both bitmaps have the same size and pixel bytes; otherwise says
-// where they first differ.
-std::string BitmapDifference(const TBitmap& Got, const TBitmap& Want);

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "fault_text.h"
+#include "pictures.h"
 #include "program.h"
 #include "start.h"
-#include "start_run.h"
 
 class TAppLimitsTest : public QObject {
   Q_OBJECT
@@ -53,7 +53,7 @@ private slots:
     TView3D want;
     TPatchModel model;
     const std::optional<FloatFaultKind> fault = FreshStart(held, want, model);
-    QCOMPARE(QString::fromStdString(FirstPixelDifference(Draw3D->Bitmap, want.Bitmap)), QString());
+    QCOMPARE(Difference(Draw3D->Bitmap, want.Bitmap), QString());
     if (fault) {
       QVERIFY(!program.Reports.isEmpty());
       QCOMPARE(program.Reports.last(), QString::fromStdString(FaultText(fault)) + QLatin1Char('.'));

@@ -11,8 +11,8 @@
 
 #include "fault_text.h"
 #include "fpfault.h"
+#include "picture_difference.h"
 #include "start.h"
-#include "start_run.h"
 #include "textconv.h"
 
 namespace {
@@ -119,7 +119,7 @@ TEST(LongTexts, StartDrawsWhatTheShortTextDraws) {
     TPatchModel gotModel, wantModel;
     ASSERT_EQ(FaultText(FreshStart(c.Long, got, gotModel)), "no fault");
     ASSERT_EQ(FaultText(FreshStart(c.Short, want, wantModel)), "no fault");
-    EXPECT_EQ(FirstPixelDifference(got.Bitmap, want.Bitmap), "");
+    EXPECT_EQ(PictureDifference(got.Bitmap, want.Bitmap, std::string("long-texts-") + c.Name), "");
   }
 }
 

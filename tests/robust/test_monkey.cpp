@@ -20,6 +20,7 @@
 
 #include "fpfault.h"
 #include "patch.h"
+#include "picture_difference.h"
 #include "program.h"
 
 namespace {
@@ -36,14 +37,6 @@ bool IsFaultMessage(const QString& Message) {
 
 std::uint8_t* MarkerPixel(TBitmap& bitmap = Draw3D->Bitmap) {
   return bitmap.ScanLine(bitmap.Height() - 1) + 3 * (bitmap.Width() - 1);
-}
-
-bool SamePicture(const TBitmap& a, const TBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int r = 0; r < a.Height(); ++r)
-    if (std::memcmp(a.ScanLine(r), b.ScanLine(r), 3 * static_cast<std::size_t>(a.Width())) != 0)
-      return false;
-  return true;
 }
 
 // What the engine draws for the program's stored bounds and patch model, and
@@ -238,13 +231,16 @@ private:
       if (PatchModel.Alfa != alfa || PatchModel.Beta != beta)
         return Fail("the angles changed but nothing was drawn");
       if (IsStart && reports.isEmpty()) return Fail("\"Start\" drew nothing and reported nothing");
-      if (!SamePicture(Draw3D->Bitmap, Shown)) return Fail("the picture changed without a drawing");
+      if (const std::string d = PictureDifference(Draw3D->Bitmap, Shown, "monkey-unchanged");
+          !d.empty())
+        return Fail("the picture changed without a drawing: " + d);
       return true;
     }
     ++Drawings;
     DrawStoredState(Engine);
-    if (!SamePicture(Draw3D->Bitmap, Engine.View.Bitmap))
-      return Fail("the picture is not what the engine draws for the stored state");
+    if (const std::string d = PictureDifference(Draw3D->Bitmap, Engine.View.Bitmap, "monkey-drawn");
+        !d.empty())
+      return Fail("the picture is not what the engine draws for the stored state: " + d);
     if (!Engine.Fault.isEmpty() && !reports.contains(Engine.Fault))
       return Fail("the drawing stopped at \"" + Engine.Fault.toStdString() +
                   "\" without that report");

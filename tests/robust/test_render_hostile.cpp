@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "fault_text.h"
+#include "picture.h"
+#include "picture_difference.h"
 #include "start.h"
-#include "start_run.h"
 
 extern char** environ;
 
@@ -165,7 +166,8 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
   std::vector<TPanelTexts> panels = HostilePanels();
   for (auto& p : RandomPanels(25)) panels.push_back(p);
   int faults = 0;
-  for (const auto& texts : panels) {
+  for (std::size_t k = 0; k < panels.size(); ++k) {
+    const TPanelTexts& texts = panels[k];
     SCOPED_TRACE(Describe(texts));
     const fs::path out = Dir / "picture.png";
     fs::remove(out);
@@ -183,14 +185,11 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
       EXPECT_EQ(end.Status, 3);
       EXPECT_EQ(end.Stderr, FaultText(fault) + ".\n");
     }
-    QImage picture(QString::fromStdString(out.string()), "PNG");
+    const QImage picture(QString::fromStdString(out.string()), "PNG");
     ASSERT_FALSE(picture.isNull()) << "no picture written";
-    picture = picture.convertToFormat(QImage::Format_BGR888);
-    TBitmap got;
-    got.SetSize(picture.width(), picture.height());
-    for (int r = 0; r < got.Height(); ++r)
-      std::copy_n(picture.constScanLine(r), 3 * got.Width(), got.ScanLine(r));
-    EXPECT_EQ(FirstPixelDifference(got, want.Bitmap), "");
+    EXPECT_EQ(PictureDifference(picture, PictureImage(want.Bitmap),
+                                "render-hostile-" + std::to_string(k)),
+              "");
   }
   // The table must reach the faults, not only complete pictures.
   EXPECT_GT(faults, 8);
