@@ -56,6 +56,6 @@ QString Difference(const QImage& Got, const QImage& Want, const QString& Label) 
 TPaintLog::TPaintLog() { Draw3D->Image->installEventFilter(this); }
 
 bool TPaintLog::eventFilter(QObject*, QEvent* Event) {
-  if (Event->type() == QEvent::Paint) Shown.push_back(Draw3D->Bitmap);
+  if (Event->type() == QEvent::Paint) Shown.push_back(Draw3D->View.Bitmap);
   return false;
 }

@@ -56,7 +56,7 @@ private slots:
     QTest::mouseClick(Program->Panel().Start_Button, Qt::LeftButton);
     const int step = TImage::PixelStep(ratio);
     const QImage shown = Draw3D->Image->grab().toImage();
-    const QImage picture = PictureImage(Draw3D->Bitmap);
+    const QImage picture = PictureImage(Draw3D->View.Bitmap);
     QVERIFY(shown.width() >= picture.width() * step);
     const QImage region = shown.copy(0, 0, picture.width() * step, picture.height() * step);
     QCOMPARE(Difference(region, Enlarged(picture, step),

@@ -43,17 +43,10 @@ private slots:
     QVERIFY(text.startsWith(edit->text()));
 
     QTest::mouseClick(panel.Start_Button, Qt::LeftButton);
-    TPanelTexts held;
-    held.X1 = panel.EditX1->text().toStdString();
-    held.X2 = panel.EditX2->text().toStdString();
-    held.Y1 = panel.EditY1->text().toStdString();
-    held.Y2 = panel.EditY2->text().toStdString();
-    held.Alfa = panel.SpinEditAlfa->text().toStdString();
-    held.Beta = panel.SpinEditBeta->text().toStdString();
     TView3D want;
     TPatchModel model;
-    const std::optional<FloatFaultKind> fault = FreshStart(held, want, model);
-    QCOMPARE(Difference(Draw3D->Bitmap, want.Bitmap), QString());
+    const std::optional<FloatFaultKind> fault = FreshStart(panel.Texts(), want, model);
+    QCOMPARE(Difference(Draw3D->View.Bitmap, want.Bitmap), QString());
     if (fault) {
       QVERIFY(!program.Reports.isEmpty());
       QCOMPARE(program.Reports.last(), QString::fromStdString(FaultText(fault)) + QLatin1Char('.'));
