@@ -50,7 +50,7 @@ void PlainDrawPatch(TView3D& View, const TControlGrid& Grid, double Alfa, double
 
   std::array<TPoint3D, CurvePointCapacity> Points{};
   auto penLine = [&] {
-    for (int k = 0; k + 1 < 4; ++k) View.DrawPenSegment(Points[k], Points[k + 1], Net.R, Net.G, Net.B);
+    for (int k = 0; k + 1 < 4; ++k) View.DrawPenSegment(Points[k], Points[k + 1], Net);
   };
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) Points[j] = Grid.P[i][j];
@@ -69,14 +69,14 @@ void PlainDrawPatch(TView3D& View, const TControlGrid& Grid, double Alfa, double
       Points[k++] = constantU ? PatchPoint(Grid, fixed, t) : PatchPoint(Grid, t, fixed);
     }
     for (int s = 0; s + 1 < k; ++s)
-      View.DrawSegment(Points[s], Points[s + 1], Surface.R, Surface.G, Surface.B);
+      View.DrawSegment(Points[s], Points[s + 1], Surface);
   };
   for (double U = 0; U <= 1 + Step; U += Step) curve(true, U);
   for (double V = 0; V <= 1 + Step; V += Step) curve(false, V);
 }
 
 void PlainDrawBothPatches(TView3D& View, const TPatchModel& Model) {
-  View.FillImage(255, 255, 255);
+  View.FillImage({255, 255, 255});
   PlainDrawPatch(View, Model.Patch1, Model.Alfa, Model.Beta, {200, 0, 0}, {0, 200, 0});
   PlainDrawPatch(View, Model.Patch2, Model.Alfa, Model.Beta, {0, 0, 200}, {200, 0, 200});
 }

@@ -203,9 +203,9 @@ const Corner Corners[] = {
     {"Patch2[3][0]", 2, 3, 0, 465, 192}, {"Patch2[3][3]", 2, 3, 3, 380, 295},
 };
 
-const TRgb Red{200, 0, 0}, Green{0, 200, 0}, Blue{0, 0, 200}, Magenta{200, 0, 200};
+const TColour Red{200, 0, 0}, Green{0, 200, 0}, Blue{0, 0, 200}, Magenta{200, 0, 200};
 
-bool NearbyHas(const TBitmap& b, int c, int r, TRgb colour) {
+bool NearbyHas(const TBitmap& b, int c, int r, TColour colour) {
   for (int y = r - 1; y <= r + 1; ++y)
     for (int x = c - 1; x <= c + 1; ++x)
       if (PixelAt(b, x, y) == colour) return true;

@@ -2,7 +2,7 @@
 
 void MakeWhiteView(TView3D& View, int W, int H) {
   View.SetImageSize(W, H);
-  View.FillImage(255, 255, 255);
+  View.FillImage({255, 255, 255});
   View.Canvas.Pen.Width = 2;
 }
 
@@ -21,7 +21,7 @@ TPoint3D PixelPoint(const TView3D& View, double c, double r) {
   return {c, View.ImageHeight() - r, 0};
 }
 
-TRgb PixelAt(const TBitmap& Bitmap, int x, int y) {
+TColour PixelAt(const TBitmap& Bitmap, int x, int y) {
   const std::uint8_t* p = Bitmap.ScanLine(y) + 3 * x;
   return {p[2], p[1], p[0]};
 }
@@ -34,7 +34,7 @@ TPixelSet InkedPixels(const TBitmap& Bitmap) {
   return s;
 }
 
-TPixelSet PixelsOfColour(const TBitmap& Bitmap, TRgb Colour) {
+TPixelSet PixelsOfColour(const TBitmap& Bitmap, TColour Colour) {
   TPixelSet s;
   for (int y = 0; y < Bitmap.Height(); ++y)
     for (int x = 0; x < Bitmap.Width(); ++x)

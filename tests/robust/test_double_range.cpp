@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_print.h"
 #include "fault_text.h"
 #include "fpfault.h"
 #include "start.h"
@@ -78,7 +79,7 @@ TEST(DoubleRangeTexts, RoundCorrectlyAtBothEnds) {
 
 struct TInk {
   int X, Y;
-  std::uint8_t B, G, R;
+  TColour Colour;
 };
 
 std::vector<TInk> Ink(const TBitmap& Bitmap) {
@@ -86,7 +87,7 @@ std::vector<TInk> Ink(const TBitmap& Bitmap) {
   for (int y = 0; y < Bitmap.Height(); ++y)
     for (int x = 0; x < Bitmap.Width(); ++x) {
       const std::uint8_t* p = Bitmap.ScanLine(y) + 3 * x;
-      if (p[0] != 255 || p[1] != 255 || p[2] != 255) ink.push_back({x, y, p[0], p[1], p[2]});
+      if (p[0] != 255 || p[1] != 255 || p[2] != 255) ink.push_back({x, y, {p[2], p[1], p[0]}});
     }
   return ink;
 }
@@ -131,10 +132,10 @@ TEST(DoubleRangeBounds, StartEndsAsTheArithmeticSays) {
     ASSERT_EQ(ink.size(), 2u);
     EXPECT_EQ(ink[0].X, c.Point[0].first);
     EXPECT_EQ(ink[0].Y, c.Point[0].second);
-    EXPECT_EQ((std::vector<int>{ink[0].B, ink[0].G, ink[0].R}), (std::vector<int>{200, 0, 200}));
+    EXPECT_EQ(ink[0].Colour, (TColour{200, 0, 200}));
     EXPECT_EQ(ink[1].X, c.Point[1].first);
     EXPECT_EQ(ink[1].Y, c.Point[1].second);
-    EXPECT_EQ((std::vector<int>{ink[1].B, ink[1].G, ink[1].R}), (std::vector<int>{200, 0, 0}));
+    EXPECT_EQ(ink[1].Colour, (TColour{0, 0, 200}));
   }
 }
 
