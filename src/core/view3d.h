@@ -1,6 +1,6 @@
 // The view window's drawing state and operations: the 24-bit surface, the
 // world-to-pixel mapping, the viewing transformation and line drawing.
-// The window itself (a form) derives from this; the render tool, the tests
+// The view window holds one as its member View; the render tool, the tests
 // and the benchmarks use it alone.
 #pragma once
 
