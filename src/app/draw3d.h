@@ -40,8 +40,8 @@ protected:
 
 private:
   void Align();
-  // Panel and Image take the picture's size; every sizing of the picture
-  // ends here, so the widgets cannot miss one.
+  // Panel and Image take the picture's size. Both routines above that size
+  // the picture end here, so the widgets always follow it.
   void FitWidgetsToPicture();
 
   bool PanelFillsWindow = true;

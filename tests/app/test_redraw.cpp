@@ -67,7 +67,8 @@ private slots:
 
     // A second "Start" with the same values draws the same picture.
     ClickStart();
-    QCOMPARE(Difference(Draw3D->View.Bitmap, StartPicture(texts), QStringLiteral("second")), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, StartPicture(texts), QStringLiteral("second")),
+             QString());
   }
 
   // An angle change redraws the grids of the last "Start" with the bounds
@@ -137,11 +138,13 @@ private slots:
     QCOMPARE(Program->Reports, QStringList{message});
     // The handler stopped before its repaint...
     QVERIFY(paints.Shown.empty());
-    QCOMPARE(Difference(Draw3D->View.Bitmap, whiteAfter ? WhitePicture() : before, QStringLiteral("left")),
+    QCOMPARE(Difference(Draw3D->View.Bitmap, whiteAfter ? WhitePicture() : before,
+                        QStringLiteral("left")),
              QString());
     // ...and the window shows the picture as it was left at its next paint.
     QTRY_VERIFY(!paints.Shown.empty());
-    QCOMPARE(Difference(paints.Shown.back(), Draw3D->View.Bitmap, QStringLiteral("shown")), QString());
+    QCOMPARE(Difference(paints.Shown.back(), Draw3D->View.Bitmap, QStringLiteral("shown")),
+             QString());
   }
 
   // A bound beyond a double ends "Start" in the middle of reading the

@@ -51,7 +51,8 @@ private slots:
     TPaintLog paints;
     QTest::keyClicks(Panel().SpinEditAlfa, QStringLiteral("45"));  // over the selected 20
     QCOMPARE(paints.Shown.size(), std::size_t{2});
-    QCOMPARE(Difference(paints.Shown[0], AnglePicture(Defaults, 4, 30), QStringLiteral("4")), QString());
+    QCOMPARE(Difference(paints.Shown[0], AnglePicture(Defaults, 4, 30), QStringLiteral("4")),
+             QString());
     QCOMPARE(Difference(paints.Shown[1], AnglePicture(Defaults, 45, 30), QStringLiteral("45")),
              QString());
     QCOMPARE(PatchModel.Alfa, 45.0);

@@ -46,7 +46,8 @@ TEST_P(Picture, MatchesThePlainDrawing) {
   TView3D Engine, Plain;
   const std::string got =
       Outcome(Engine, s, [&] { DrawBothPatches(Engine, p1, p2, s.alfa, s.beta); });
-  const std::string want = Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
+  const std::string want =
+      Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
   EXPECT_EQ(got, want) << Name(s);
   EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName()), "") << Name(s);
   // The fit may be carried wider than double: the last bit may differ.

@@ -112,8 +112,10 @@ TEST(DoubleRangeBounds, StartEndsAsTheArithmeticSays) {
        "Floating point overflow", {}},
       {"window too small for pixel numbers", "0", "1e-300", "0",
        "Invalid floating point operation", {}},
-      {"window from the bottom of the range up", "0", max, "-" + max, "no fault", {{0, 5}, {0, 6}}},
-      {"window round the origin, huge", "-1e308", "1e308", "-1e308", "no fault", {{250, 255}, {250, 256}}},
+      {"window from the bottom of the range up", "0", max, "-" + max, "no fault",
+       {{0, 5}, {0, 6}}},
+      {"window round the origin, huge", "-1e308", "1e308", "-1e308", "no fault",
+       {{250, 255}, {250, 256}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

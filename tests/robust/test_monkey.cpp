@@ -238,7 +238,8 @@ private:
     }
     ++Drawings;
     DrawStoredState(Engine);
-    if (const std::string d = PictureDifference(Draw3D->View.Bitmap, Engine.View.Bitmap, "monkey-drawn");
+    if (const std::string d =
+            PictureDifference(Draw3D->View.Bitmap, Engine.View.Bitmap, "monkey-drawn");
         !d.empty())
       return Fail("the picture is not what the engine draws for the stored state: " + d);
     if (!Engine.Fault.isEmpty() && !reports.contains(Engine.Fault))
