@@ -49,6 +49,8 @@ public:
   void SetY2();
   // Creates and prepares the view window.
   void SetDraw3D();
+  // The texts of the four bound edits and the two angle spin edits.
+  TPanelTexts Texts() const;
   // An angle changed: draws the grids of the last "Start" from the new angles.
   void ChangeView();
 
@@ -56,7 +58,7 @@ private:
   void DrawPicture();
   void Report(const FloatFault& Fault);
 
-  std::unique_ptr<TDraw3D> View;
+  std::unique_ptr<TDraw3D> ViewWindow;
 };
 
 // The program's two windows and its patch model (angles and both grids).

@@ -2,13 +2,12 @@
 // with the given panel texts and writes the picture as a PNG.
 #include <QImage>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "fpfault.h"
-#include "patch.h"
-#include "patchdata.h"
 #include "picture.h"
+#include "start.h"
 
 namespace {
 
@@ -91,25 +90,16 @@ int main(int argc, char** argv) {
   }
   if (!haveOut || out.empty()) return UsageError("--out FILE.png is required");
 
-  // A freshly started program: white picture, pen 2 pixels wide.
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
-
-  const char* fault = nullptr;
-  try {
-    LoadPatches(panel, View, Model);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  } catch (const FloatFault& f) {
-    fault = f.what();
-  }
+  const std::optional<FloatFaultKind> fault = FreshStart(panel, View, Model);
 
   if (!PictureImage(View.Bitmap).save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
     std::fprintf(stderr, "quiltmere-render: cannot write '%s'\n", out.c_str());
     return ExitWriteFailed;
   }
   if (fault) {
-    std::fprintf(stderr, "%s.\n", fault);
+    std::fprintf(stderr, "%s.\n", FloatFault(*fault).what());
     return ExitFault;
   }
   return ExitOk;

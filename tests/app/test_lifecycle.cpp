@@ -163,7 +163,7 @@ private slots:
 
     QCOMPARE(answerer.Seen.size(), 1);
     QVERIFY(!Panel().Start_Button->isDown());
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture()), QString());
   }
 
   // The same for an arrow of a spin edit: no step follows the report.

@@ -73,13 +73,13 @@ private slots:
     QVERIFY(FocusByTab(Panel().EditX1));
     QTest::keyClick(Panel().EditX1, Qt::Key_Tab);
     QCOMPARE(Panel().EditY2->text(), shown);
-    QCOMPARE(Draw3D->Y2, y2);
-    QCOMPARE(Draw3D->X1, TextToReal(x1.toStdString()));
-    QCOMPARE(Draw3D->X2, TextToReal(x2.toStdString()));
-    QCOMPARE(Draw3D->Y1, TextToReal(y1.toStdString()));
+    QCOMPARE(Draw3D->View.Y2, y2);
+    QCOMPARE(Draw3D->View.X1, TextToReal(x1.toStdString()));
+    QCOMPARE(Draw3D->View.X2, TextToReal(x2.toStdString()));
+    QCOMPARE(Draw3D->View.Y1, TextToReal(y1.toStdString()));
     QVERIFY(Program->Reports.isEmpty());
     QVERIFY(paints.Shown.empty());  // draws nothing
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture()), QString());
   }
 
   // Each of the three edits, left by keyboard or mouse, runs it.
@@ -102,7 +102,7 @@ private slots:
     Draw3D->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Draw3D));
     QCOMPARE(Panel().EditY2->text(), QStringLiteral("306"));
-    QCOMPARE(Draw3D->X1, 0.0);
+    QCOMPARE(Draw3D->View.X1, 0.0);
     Panel().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&Panel()));
     QCOMPARE(QApplication::focusWidget(), Panel().EditX1);
@@ -122,7 +122,7 @@ private slots:
     QTRY_COMPARE(focusOuts.Reasons, QList<Qt::FocusReason>{Qt::PopupFocusReason});
     popup->close();
     QCOMPARE(Panel().EditY2->text(), QStringLiteral("306"));
-    QCOMPARE(Draw3D->X1, 0.0);
+    QCOMPARE(Draw3D->View.X1, 0.0);
     QVERIFY(Program->Reports.isEmpty());
     // Leaving for a control afterwards still counts.
     QTest::keyClick(Panel().EditX1, Qt::Key_Tab);
@@ -157,10 +157,10 @@ private slots:
     QTest::keyClick(Panel().EditX1, Qt::Key_Tab);
     QCOMPARE(Program->Reports, QStringList{QStringLiteral("Floating point overflow.")});
     QCOMPARE(Panel().EditY2->text(), QStringLiteral("306"));
-    QCOMPARE(Draw3D->X1, storedX1);
-    QCOMPARE(Draw3D->X2, storedX2);
-    QCOMPARE(Draw3D->Y1, storedY1);
-    QCOMPARE(Draw3D->Y2, 0.0);
+    QCOMPARE(Draw3D->View.X1, storedX1);
+    QCOMPARE(Draw3D->View.X2, storedX2);
+    QCOMPARE(Draw3D->View.Y1, storedY1);
+    QCOMPARE(Draw3D->View.Y2, 0.0);
     // The program goes on: the next leave with sound bounds works.
     SetBounds("-300", "300", "-300");
     QTest::keyClick(Panel().EditX2, Qt::Key_Tab);
@@ -190,7 +190,7 @@ private slots:
     TPanelTexts texts;
     texts.X1 = "-100";
     texts.Y2 = "104.00";
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, StartPicture(texts)), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, StartPicture(texts)), QString());
   }
 };
 

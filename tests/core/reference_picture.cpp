@@ -15,10 +15,6 @@ const double SampleValues[21] = {
 
 namespace {
 
-struct TColour3 {
-  std::uint8_t R, G, B;
-};
-
 double Finite(double v) {
   if (!std::isfinite(v)) throw FloatFault(FloatFaultKind::Overflow);
   return v;
@@ -61,7 +57,7 @@ class Drawing {
 public:
   explicit Drawing(TView3D& view) : View(view) {}
 
-  void Patch(const TControlGrid& G, double Alfa, double Beta, TColour3 Net, TColour3 Surf) {
+  void Patch(const TControlGrid& G, double Alfa, double Beta, TColour Net, TColour Surf) {
     const double W = View.ImageWidth(), H = View.ImageHeight();
     View.Y2 = Finite(Quotient(Finite((View.X2 - View.X1) * H), W) + View.Y1);
     KX = Quotient(W, Finite(View.X2 - View.X1));
@@ -106,7 +102,7 @@ private:
     qb.y = ToPixel(QY - KY * wb.Y);
   }
 
-  void PenSegment(const TPoint3D& a, const TPoint3D& b, TColour3 c) {
+  void PenSegment(const TPoint3D& a, const TPoint3D& b, TColour c) {
     TPixelPoint qa, qb;
     Ends(a, b, qa, qb);
     View.Canvas.Pen.Color = c.R + 256 * c.G + 65536 * c.B;
@@ -114,7 +110,7 @@ private:
     View.Canvas.LineTo(qb.x, qb.y);
   }
 
-  void PixelSegment(const TPoint3D& a, const TPoint3D& b, TColour3 c) {
+  void PixelSegment(const TPoint3D& a, const TPoint3D& b, TColour c) {
     TPixelPoint qa, qb;
     Ends(a, b, qa, qb);
     for (const TPixelPoint& p : ReferenceLine(qa, qb, View.ImageWidth(), View.ImageHeight())) {

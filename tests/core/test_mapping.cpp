@@ -28,7 +28,7 @@ TEST(Surface, FillImageWritesBlueGreenRedIntoEveryPixel) {
   TView3D View;
   for (auto [w, h] : {std::pair{500, 505}, std::pair{7, 5}}) {
     View.SetImageSize(w, h);
-    View.FillImage(1, 2, 3);
+    View.FillImage({1, 2, 3});
     int wrong = 0;
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) {
@@ -37,7 +37,7 @@ TEST(Surface, FillImageWritesBlueGreenRedIntoEveryPixel) {
       }
     EXPECT_EQ(wrong, 0) << w << "x" << h;
 
-    View.FillImage(255, 255, 255);
+    View.FillImage({255, 255, 255});
     for (int r = 0; r < h; ++r)
       for (int b = 0; b < 3 * w; ++b) wrong += View.Bitmap.ScanLine(r)[b] != 255;
     EXPECT_EQ(wrong, 0) << w << "x" << h;

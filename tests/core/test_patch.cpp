@@ -10,6 +10,7 @@
 #include "patch.h"
 #include "patchdata.h"
 #include "reference_picture.h"
+#include "start.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -202,9 +203,9 @@ const Corner Corners[] = {
     {"Patch2[3][0]", 2, 3, 0, 465, 192}, {"Patch2[3][3]", 2, 3, 3, 380, 295},
 };
 
-const TRgb Red{200, 0, 0}, Green{0, 200, 0}, Blue{0, 0, 200}, Magenta{200, 0, 200};
+const TColour Red{200, 0, 0}, Green{0, 200, 0}, Blue{0, 0, 200}, Magenta{200, 0, 200};
 
-bool NearbyHas(const TBitmap& b, int c, int r, TRgb colour) {
+bool NearbyHas(const TBitmap& b, int c, int r, TColour colour) {
   for (int y = r - 1; y <= r + 1; ++y)
     for (int x = c - 1; x <= c + 1; ++x)
       if (PixelAt(b, x, y) == colour) return true;
@@ -213,10 +214,8 @@ bool NearbyHas(const TBitmap& b, int c, int r, TRgb colour) {
 
 TEST(DrawPatch, DefaultPictureNetCorners) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
-  LoadPatches(TPanelTexts{}, View, Model);
-  DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  ASSERT_EQ(FaultText(FreshStart(TPanelTexts{}, View, Model)), "no fault");
   EXPECT_EQ(View.KX, 500.0 / 600);
   EXPECT_EQ(View.KY, 500.0 / 600);
   EXPECT_EQ(View.QX, 250);
@@ -239,31 +238,22 @@ TEST(DrawPatch, DefaultPictureNetCorners) {
 
 TEST(DrawPatch, EqualXBoundsDivideByZeroBeforeAnythingIsDrawn) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
   TPanelTexts texts;
   texts.X1 = texts.X2 = "120";
-  LoadPatches(texts, View, Model);
-  try {
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-    ADD_FAILURE() << "no fault";
-  } catch (const FloatFault& e) {
-    EXPECT_STREQ(e.what(), "Floating point division by zero");
-  }
+  EXPECT_EQ(FaultText(FreshStart(texts, View, Model)), "Floating point division by zero");
   EXPECT_EQ(View.Y2, View.Y1);
   EXPECT_TRUE(InkedPixels(View.Bitmap).empty());
 }
 
 TEST(DrawPatch, ReversedXBoundsTurnThePictureUpsideDownAndLeftToRight) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
   TPanelTexts texts;
   texts.X1 = "300";
   texts.X2 = "-300";
   texts.Y1 = "306";
-  LoadPatches(texts, View, Model);
-  DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  ASSERT_EQ(FaultText(FreshStart(texts, View, Model)), "no fault");
   EXPECT_EQ(View.Y2, -300);
   for (const Corner& c : Corners) {
     const TControlGrid& g = c.patch == 1 ? Model.Patch1 : Model.Patch2;

@@ -9,7 +9,9 @@
 #include "fpfault.h"
 #include "patch.h"
 #include "patchdata.h"
+#include "picture_difference.h"
 #include "reference_picture.h"
+#include "test_name.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -32,12 +34,7 @@ std::string Outcome(TView3D& View, const Scene& s, Draw draw) {
   View.X1 = s.x1;
   View.X2 = s.x2;
   View.Y1 = s.y1;
-  try {
-    draw();
-  } catch (const FloatFault& e) {
-    return e.what();
-  }
-  return "drawn";
+  return FaultOf(draw);
 }
 
 class Picture : public ::testing::TestWithParam<Scene> {};
@@ -49,9 +46,10 @@ TEST_P(Picture, MatchesThePlainDrawing) {
   TView3D Engine, Plain;
   const std::string got =
       Outcome(Engine, s, [&] { DrawBothPatches(Engine, p1, p2, s.alfa, s.beta); });
-  const std::string want = Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
+  const std::string want =
+      Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
   EXPECT_EQ(got, want) << Name(s);
-  EXPECT_EQ(BitmapDifference(Engine.Bitmap, Plain.Bitmap), "") << Name(s);
+  EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName()), "") << Name(s);
   // The fit may be carried wider than double: the last bit may differ.
   EXPECT_NEAR(Engine.Y2, Plain.Y2, 4e-16 * std::fabs(Plain.Y2)) << Name(s);
 }

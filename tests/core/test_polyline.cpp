@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "fpfault.h"
+#include "picture_difference.h"
 #include "reference_line.h"
+#include "test_name.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
 namespace {
 
 constexpr int W = 120, H = 90;
-const TRgb Ink{0, 200, 0};
+const TColour Ink{0, 200, 0};
 
 // A zigzag whose segments share no pixel except their common points.
 TPixelPoint Corner(int k) { return {5 + 5 * k, k % 2 == 0 ? 10 : 30}; }
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(Polyline, TwentyOnePointsDrawTwentySegments) {
   Place(21, {100, 80});  // a segment (20, 21) would show far from the rest
-  View.DrawPolyline(*Points, 21, Ink.R, Ink.G, Ink.B);
+  View.DrawPolyline(*Points, 21, Ink);
   EXPECT_EQ(InkedPixels(View.Bitmap),
             Segments({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
   EXPECT_EQ(PixelsOfColour(View.Bitmap, Ink), InkedPixels(View.Bitmap));
@@ -70,7 +72,7 @@ TEST_F(Polyline, APointOutsideTheImageLosesOnlyTheSegmentsThatMeetIt) {
     SetUp();
     const TPixelPoint inside = Corner(c.outside);
     Place(c.outside, {inside.x, H});  // one row below the last
-    View.DrawPolyline(*Points, 21, Ink.R, Ink.G, Ink.B);
+    View.DrawPolyline(*Points, 21, Ink);
     EXPECT_EQ(InkedPixels(View.Bitmap), Segments(c.kept)) << "point " << c.outside;
   }
 }
@@ -78,7 +80,7 @@ TEST_F(Polyline, APointOutsideTheImageLosesOnlyTheSegmentsThatMeetIt) {
 TEST_F(Polyline, PenPolylineIsClippedInsteadOfDropped) {
   Place(3, {60, -500});
   Place(4, {2000000000, 45});
-  View.DrawPenPolyline(*Points, 6, 200, 0, 0);
+  View.DrawPenPolyline(*Points, 6, {200, 0, 0});
   TPixelSet want;
   for (int k = 0; k < 5; ++k) {
     const TPixelPoint a{static_cast<int>((*Points)[k].x), H - static_cast<int>((*Points)[k].y)};
@@ -92,8 +94,8 @@ TEST_F(Polyline, PenPolylineIsClippedInsteadOfDropped) {
 
 TEST_F(Polyline, CountsBelowTwoDrawNothing) {
   for (unsigned count : {0u, 1u}) {
-    View.DrawPolyline(*Points, count, Ink.R, Ink.G, Ink.B);
-    View.DrawPenPolyline(*Points, count, Ink.R, Ink.G, Ink.B);
+    View.DrawPolyline(*Points, count, Ink);
+    View.DrawPenPolyline(*Points, count, Ink);
     EXPECT_TRUE(InkedPixels(View.Bitmap).empty()) << count;
   }
 }
@@ -102,20 +104,22 @@ TEST_F(Polyline, CountsBeyondTheBufferStopAtItsEnd) {
   TView3D Whole;
   MakeWhiteView(Whole, W, H);
   UsePixelMapping(Whole);
-  Whole.DrawPolyline(*Points, CurvePointCapacity, Ink.R, Ink.G, Ink.B);
-  Whole.DrawPenPolyline(*Points, CurvePointCapacity, 0, 0, 200);
+  Whole.DrawPolyline(*Points, CurvePointCapacity, Ink);
+  Whole.DrawPenPolyline(*Points, CurvePointCapacity, {0, 0, 200});
   for (unsigned count : {802u, 65535u, 4000000000u}) {
-    View.FillImage(255, 255, 255);
-    View.DrawPolyline(*Points, count, Ink.R, Ink.G, Ink.B);
-    View.DrawPenPolyline(*Points, count, 0, 0, 200);
-    EXPECT_EQ(BitmapDifference(View.Bitmap, Whole.Bitmap), "") << count;
+    View.FillImage({255, 255, 255});
+    View.DrawPolyline(*Points, count, Ink);
+    View.DrawPenPolyline(*Points, count, {0, 0, 200});
+    EXPECT_EQ(PictureDifference(View.Bitmap, Whole.Bitmap,
+                                CurrentTestName() + "-" + std::to_string(count)),
+              "");
   }
 }
 
 TEST_F(Polyline, AFaultEndsThePolylineBeforeTheFaultingSegment) {
   (*Points)[5].x = 1e12;  // maps beyond 32 bits
   try {
-    View.DrawPolyline(*Points, 21, Ink.R, Ink.G, Ink.B);
+    View.DrawPolyline(*Points, 21, Ink);
     ADD_FAILURE() << "no fault";
   } catch (const FloatFault& e) {
     EXPECT_STREQ(e.what(), "Invalid floating point operation");
@@ -127,7 +131,7 @@ TEST_F(Polyline, AFaultEndsThePolylineBeforeTheFaultingSegment) {
   View.ProjMatrix[0][0] = 2;
   (*Points)[3].x = 1e308;
   try {
-    View.DrawPenPolyline(*Points, 21, Ink.R, Ink.G, Ink.B);
+    View.DrawPenPolyline(*Points, 21, Ink);
     ADD_FAILURE() << "no fault";
   } catch (const FloatFault& e) {
     EXPECT_STREQ(e.what(), "Floating point overflow");
@@ -159,20 +163,20 @@ TEST_F(Polyline, ProjectionsOfASegmentComeBeforeItsMapping) {
        true},
   };
   const std::function<void(TView3D&, const TCurvePoints&, unsigned)> routes[] = {
-      [](TView3D& v, const TCurvePoints& p, unsigned n) { v.DrawPolyline(p, n, 0, 200, 0); },
-      [](TView3D& v, const TCurvePoints& p, unsigned n) { v.DrawPenPolyline(p, n, 0, 200, 0); },
+      [](TView3D& v, const TCurvePoints& p, unsigned n) { v.DrawPolyline(p, n, Ink); },
+      [](TView3D& v, const TCurvePoints& p, unsigned n) { v.DrawPenPolyline(p, n, Ink); },
       [](TView3D& v, const TCurvePoints& p, unsigned n) {
-        if (n == 2) v.DrawSegment(p[0], p[1], 0, 200, 0);
-        else v.DrawPolyline(p, n, 0, 200, 0);
+        if (n == 2) v.DrawSegment(p[0], p[1], Ink);
+        else v.DrawPolyline(p, n, Ink);
       },
       [](TView3D& v, const TCurvePoints& p, unsigned n) {
-        if (n == 2) v.DrawPenSegment(p[0], p[1], 0, 200, 0);
-        else v.DrawPenPolyline(p, n, 0, 200, 0);
+        if (n == 2) v.DrawPenSegment(p[0], p[1], Ink);
+        else v.DrawPenPolyline(p, n, Ink);
       },
   };
   for (const Case& c : cases) {
     for (std::size_t r = 0; r < std::size(routes); ++r) {
-      View.FillImage(255, 255, 255);
+      View.FillImage({255, 255, 255});
       for (std::size_t k = 0; k < c.points.size(); ++k) (*Points)[k] = c.points[k];
       std::string got = "no fault";
       try {
@@ -196,13 +200,13 @@ TEST_F(Polyline, SegmentsOfBothRoutesProjectAndMapTheirEnds) {
   const TPixelPoint qa{View.ScreenX(wa.X), View.ScreenY(wa.Y)};
   const TPixelPoint qb{View.ScreenX(wb.X), View.ScreenY(wb.Y)};
 
-  View.DrawSegment(a, b, Ink.R, Ink.G, Ink.B);
+  View.DrawSegment(a, b, Ink);
   TPixelSet want;
   for (const TPixelPoint& p : ReferenceLine(qa, qb, W, H)) want.insert({p.x, p.y});
   EXPECT_EQ(InkedPixels(View.Bitmap), want);
 
-  View.FillImage(255, 255, 255);
-  View.DrawPenSegment(a, b, 0, 0, 200);
+  View.FillImage({255, 255, 255});
+  View.DrawPenSegment(a, b, {0, 0, 200});
   EXPECT_EQ(View.Canvas.Pen.Color, 200 * 65536);
   want.clear();
   for (const TPixelPoint& p : ReferencePenLine(qa, qb, W, H)) want.insert({p.x, p.y});
