@@ -191,6 +191,42 @@ TEST(DrawPatch, FitsTheTopBoundToTheImage) {
   }
 }
 
+// ((X2 - X1) * H) / W + Y1: the product, then the quotient, then the sum,
+// held bit for bit where the order matters.
+TEST(DrawPatch, FitsTheTopBoundInTheWrittenOrder) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> bound(-1000, 1000);
+  // About one window in ten thousand tells the orders apart.
+  for (int n = 0; n < 500000; ++n) {
+    const double x1 = bound(rng), x2 = bound(rng), y1 = bound(rng);
+    const long double product = (static_cast<long double>(x2) - x1) * 505;
+    const double want = static_cast<double>(product / 500 + y1);
+    const double got = FitY2(x1, x2, y1, 500, 505);
+    ASSERT_TRUE(SameBits(got, want)) << x1 << " " << x2 << " " << y1;
+  }
+}
+
+// The mapping is set before the projection: a fault in the one leaves the
+// other as the order makes it.
+TEST(DrawPatch, SetsTheWindowBeforeTheView) {
+  TControlGrid g;
+  TView3D View;
+  PrepareFreshView(View);
+  View.X1 = -300;
+  View.X2 = 300;
+  View.Y1 = -300;
+  EXPECT_EQ(FaultOf([&] { DrawPatch(View, g, 0, 30, {200, 0, 0}, {0, 200, 0}); }),
+            "Floating point division by zero");
+  EXPECT_EQ(View.QX, 250);  // the window was set
+  EXPECT_EQ(View.QY, 255);
+
+  View.X1 = View.X2 = 5;
+  View.ProjMatrix[0][0] = 7;
+  EXPECT_EQ(FaultOf([&] { DrawPatch(View, g, 20, 30, {200, 0, 0}, {0, 200, 0}); }),
+            "Floating point division by zero");
+  EXPECT_EQ(View.ProjMatrix[0][0], 7);  // the view was not
+}
+
 struct Corner {
   const char* name;
   int patch, i, j;

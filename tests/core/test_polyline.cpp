@@ -101,10 +101,12 @@ TEST_F(Polyline, CountsBelowTwoDrawNothing) {
 }
 
 TEST_F(Polyline, CountsBeyondTheBufferStopAtItsEnd) {
+  Place(800, {100, 80});  // only the segment (799, 800) reaches this corner
   TView3D Whole;
   MakeWhiteView(Whole, W, H);
   UsePixelMapping(Whole);
   Whole.DrawPolyline(*Points, CurvePointCapacity, Ink);
+  EXPECT_EQ(PixelAt(Whole.Bitmap, 100, 80), Ink);  // the whole buffer is drawn
   Whole.DrawPenPolyline(*Points, CurvePointCapacity, {0, 0, 200});
   for (unsigned count : {802u, 65535u, 4000000000u}) {
     View.FillImage({255, 255, 255});

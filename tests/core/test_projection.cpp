@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "fpfault.h"
@@ -265,6 +266,25 @@ TEST(Projection, VectorHelpers) {
   EXPECT_EQ(TView3D::VecDot({1, 2, 3}, {4, -5, 6}), 12);
   EXPECT_EQ(TView3D::VecLength({3, 4, 12}), 13);
   EXPECT_EQ(TView3D::VecLength({0, 0, 0}), 0);
+}
+
+// X = M11 x + M21 y + M31 z and Y likewise, each summed left to right in
+// doubles: held bit for bit, so a sum in another order shows.
+TEST(Projection, ProjectPointSumsLeftToRight) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> entry(-1, 1), coord(-400, 400);
+  for (int n = 0; n < 20000; ++n) {
+    TView3D View;
+    const Matrix6 m{entry(rng), entry(rng), entry(rng), entry(rng), entry(rng), entry(rng)};
+    Store(View, m);
+    const TPoint3D p{coord(rng), coord(rng), coord(rng)};
+    TPoint2D w;
+    View.ProjectPoint(p, w);
+    const double X = (m.m11 * p.x + m.m21 * p.y) + m.m31 * p.z;
+    const double Y = (m.m12 * p.x + m.m22 * p.y) + m.m32 * p.z;
+    ASSERT_EQ(std::memcmp(&w.X, &X, sizeof X), 0) << n;
+    ASSERT_EQ(std::memcmp(&w.Y, &Y, sizeof Y), 0) << n;
+  }
 }
 
 TEST(Projection, ProjectPointTakesRowsForCoordinates) {
