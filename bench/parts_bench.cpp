@@ -9,7 +9,7 @@ namespace {
 
 void FillImage(benchmark::State& state) {
   TScene scene;
-  for (auto _ : state) scene.View.FillImage(255, 255, 255);
+  for (auto _ : state) scene.View.FillImage({255, 255, 255});
 }
 BENCHMARK(FillImage);
 
@@ -25,7 +25,7 @@ void PixelRoute(benchmark::State& state) {
   TScene scene;
   const TRecordedLines lines = RecordLines(scene);
   for (auto _ : state)
-    for (const TSegment& s : lines.Curves) scene.View.PutLine(s.first, s.second, 0, 200, 0);
+    for (const TSegment& s : lines.Curves) scene.View.PutLine(s.first, s.second, {0, 200, 0});
   state.counters["lines"] = static_cast<double>(lines.Curves.size());
 }
 BENCHMARK(PixelRoute);

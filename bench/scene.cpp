@@ -1,8 +1,15 @@
 #include "scene.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "start.h"
+
 TScene::TScene(const TPanelTexts& Panel) {
-  PrepareFreshView(View);
-  LoadPatches(Panel, View, Model);
+  if (const auto fault = FreshStart(Panel, View, Model)) {
+    std::fprintf(stderr, "the scene does not draw: %s\n", FloatFault(*fault).what());
+    std::abort();
+  }
 }
 
 std::vector<double> SampleValues() {

@@ -11,6 +11,7 @@
 #include "patchdata.h"
 #include "view3d.h"
 
+// A freshly started program after "Start" with Panel's texts.
 struct TScene {
   explicit TScene(const TPanelTexts& Panel = {});
 

@@ -1,11 +1,11 @@
-// The whole "Start" path on arbitrary panel texts: LoadPatches, then the
-// picture of both patches. The input holds the texts of EditX1, EditX2,
-// EditY1, EditY2, SpinEditAlfa and SpinEditBeta in that order, separated by
-// newlines; texts it does not reach keep their start-up values, and the last
-// one takes the rest of the input.
+// The whole "Start" path of a freshly started program on arbitrary panel
+// texts: LoadPatches, then the picture of both patches. The input holds the
+// texts of EditX1, EditX2, EditY1, EditY2, SpinEditAlfa and SpinEditBeta in
+// that order, separated by newlines; texts it does not reach keep their
+// start-up values, and the last one takes the rest of the input.
 //
-// Every run is made twice: once through the engine, once through a plain
-// drawing that follows the drawing rules step by step, one segment at a
+// Every run is made twice: once through the engine (FreshStart), once through
+// a plain drawing that follows the drawing rules step by step, one segment at a
 // time, with nothing worked out ahead. Both must end the same way (complete,
 // or with the same one of the three faults) with the same picture and the
 // same stored window and mapping, so a fault keeps exactly the pixels drawn
@@ -24,6 +24,7 @@
 #include "fpfault.h"
 #include "patch.h"
 #include "patchdata.h"
+#include "start.h"
 #include "view3d.h"
 
 namespace {
@@ -49,7 +50,7 @@ void PlainDrawPatch(TView3D& View, const TControlGrid& Grid, double Alfa, double
 
   std::array<TPoint3D, CurvePointCapacity> Points{};
   auto penLine = [&] {
-    for (int k = 0; k + 1 < 4; ++k) View.DrawPenSegment(Points[k], Points[k + 1], Net.R, Net.G, Net.B);
+    for (int k = 0; k + 1 < 4; ++k) View.DrawPenSegment(Points[k], Points[k + 1], Net);
   };
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) Points[j] = Grid.P[i][j];
@@ -68,45 +69,36 @@ void PlainDrawPatch(TView3D& View, const TControlGrid& Grid, double Alfa, double
       Points[k++] = constantU ? PatchPoint(Grid, fixed, t) : PatchPoint(Grid, t, fixed);
     }
     for (int s = 0; s + 1 < k; ++s)
-      View.DrawSegment(Points[s], Points[s + 1], Surface.R, Surface.G, Surface.B);
+      View.DrawSegment(Points[s], Points[s + 1], Surface);
   };
   for (double U = 0; U <= 1 + Step; U += Step) curve(true, U);
   for (double V = 0; V <= 1 + Step; V += Step) curve(false, V);
 }
 
 void PlainDrawBothPatches(TView3D& View, const TPatchModel& Model) {
-  View.FillImage(255, 255, 255);
+  View.FillImage({255, 255, 255});
   PlainDrawPatch(View, Model.Patch1, Model.Alfa, Model.Beta, {200, 0, 0}, {0, 200, 0});
   PlainDrawPatch(View, Model.Patch2, Model.Alfa, Model.Beta, {0, 0, 200}, {200, 0, 200});
 }
 
-// A view as a newly started program has it. The pixel memory is kept from
-// run to run: mapping it afresh each time costs more than the drawing.
-void Restart(TView3D& View) {
+// A view as a newly made program has it, before its picture is sized. The
+// pixel memory is kept from run to run: mapping it afresh each time costs
+// more than the drawing.
+void Renew(TView3D& View) {
   TBitmap pixels = std::move(View.Bitmap);
   std::destroy_at(&View);
   std::construct_at(&View);
   View.Bitmap = std::move(pixels);
-  PrepareFreshView(View);
 }
 
-// A running program with some earlier picture on screen, then "Start".
-template <typename Draw>
-std::optional<FloatFaultKind> Start(const TPanelTexts& Texts, TView3D& View, Draw draw) {
-  Restart(View);
-  View.FillImage(17, 34, 51);
+// FreshStart's steps with the plain drawing in place of the engine's.
+std::optional<FloatFaultKind> PlainFreshStart(const TPanelTexts& Texts, TView3D& View) {
+  PrepareFreshView(View);
   TPatchModel Model;
   try {
     LoadPatches(Texts, View, Model);
-    draw(View, Model);
+    PlainDrawBothPatches(View, Model);
   } catch (const FloatFault& fault) {
-    const char* message = fault.what();
-    if (std::strcmp(message, "Floating point division by zero") != 0 &&
-        std::strcmp(message, "Invalid floating point operation") != 0 &&
-        std::strcmp(message, "Floating point overflow") != 0) {
-      std::fprintf(stderr, "unknown fault message \"%s\"\n", message);
-      std::abort();
-    }
     return fault.Kind;
   }
   return std::nullopt;
@@ -128,10 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static auto engine = std::make_unique<TView3D>();
   static auto plain = std::make_unique<TView3D>();
 
-  const auto engineEnd = Start(texts, *engine, [](TView3D& View, const TPatchModel& Model) {
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  });
-  const auto plainEnd = Start(texts, *plain, PlainDrawBothPatches);
+  Renew(*engine);
+  TPatchModel model;
+  const auto engineEnd = FreshStart(texts, *engine, model);
+  Renew(*plain);
+  const auto plainEnd = PlainFreshStart(texts, *plain);
 
   Require(engineEnd == plainEnd, "how the drawing ended");
   const TBitmap& a = engine->Bitmap;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests and the benchmarks need
+# (librsvg2-bin draws the window icon, help2man writes the manual pages;
+# man-db, lintian and appstream check the package).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -12,6 +14,7 @@ packages=(
   fonts-dejavu-core
   clang libclang-rt-dev
   dpkg-dev fakeroot file desktop-file-utils
+  librsvg2-bin help2man man-db lintian appstream
 )
 
 missing=()

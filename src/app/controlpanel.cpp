@@ -1,6 +1,8 @@
 #include "controlpanel.h"
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <utility>
 
 #include "button.h"
@@ -11,6 +13,7 @@
 #include "image.h"
 #include "patch.h"
 #include "processhalt.h"
+#include "readoutedit.h"
 #include "spinedit.h"
 #include "textconv.h"
 
@@ -71,7 +74,7 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
       EditY1(Place(new TEdit(QStringLiteral("-300"), this), 193, 59, 40, 21,
                    QStringLiteral("Bottom y bound"),
                    QStringLiteral("World y at the bottom edge of the picture"))),
-      EditY2(Place(new TEdit(QStringLiteral("306"), this), 239, 59, 39, 21,
+      EditY2(Place(new TReadoutEdit(QStringLiteral("306"), this), 239, 59, 39, 21,
                    QStringLiteral("Top y bound"),
                    QStringLiteral("World y at the top edge, computed so that x and y have the "
                                   "same scale; read only"))),
@@ -143,33 +146,39 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
     connect(spin, &TSpinEdit::OnChange, this, &TControl_Panel::ChangeView);
 
   SetDraw3D();
+
+  // Ctrl+Q in either window does what "Exit" does, as in any desktop
+  // program; the view window outlives a closed panel, so it has its own.
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(Draw3D)})
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window), &QShortcut::activated,
+            this, &TControl_Panel::Exit);
 }
 
 TControl_Panel::~TControl_Panel() {
   Draw3D = nullptr;
-  View.reset();
+  ViewWindow.reset();
   Control_Panel = nullptr;
 }
 
 void TControl_Panel::SetDraw3D() {
-  View = std::make_unique<TDraw3D>();
-  Draw3D = View.get();
+  ViewWindow = std::make_unique<TDraw3D>();
+  Draw3D = ViewWindow.get();
   Draw3D->setWindowTitle(QStringLiteral("Quiltmere of Beziere Bicubic Plane"));
   Draw3D->resize(500, 505);
-  Draw3D->SetImageSize(PictureWidth, PictureHeight);
-  Draw3D->FillImage(255, 255, 255);
+  Draw3D->PrepareFreshView();
   Draw3D->move(350, 90);
-  Draw3D->Canvas.Pen.Width = 2;
   Draw3D->show();
 }
 
 void TControl_Panel::SetY2() {
   try {
-    Draw3D->X1 = TextToReal(Std(EditX1->text()));
-    Draw3D->X2 = TextToReal(Std(EditX2->text()));
-    Draw3D->Y1 = TextToReal(Std(EditY1->text()));
-    Draw3D->Y2 = FitY2(Draw3D->X1, Draw3D->X2, Draw3D->Y1, Draw3D->width(), Draw3D->height());
-    EditY2->setText(QString::fromStdString(FormatFixed2(Draw3D->Y2)));
+    TView3D& View = Draw3D->View;
+    View.X1 = TextToReal(Std(EditX1->text()));
+    View.X2 = TextToReal(Std(EditX2->text()));
+    View.Y1 = TextToReal(Std(EditY1->text()));
+    // Fitted to the window's client area, not to the picture.
+    View.Y2 = FitY2(View.X1, View.X2, View.Y1, Draw3D->width(), Draw3D->height());
+    EditY2->setText(QString::fromStdString(FormatFixed2(View.Y2)));
   } catch (const FloatFault& Fault) {
     Report(Fault);
   }
@@ -201,7 +210,7 @@ void TControl_Panel::ChangeView() {
 
 // The same picture "Start" draws in the render tool, then shown at once.
 void TControl_Panel::DrawPicture() {
-  DrawBothPatches(*Draw3D, PatchModel.Patch1, PatchModel.Patch2, PatchModel.Alfa,
+  DrawBothPatches(Draw3D->View, PatchModel.Patch1, PatchModel.Patch2, PatchModel.Alfa,
                   PatchModel.Beta);
   Draw3D->Image->repaint();
 }
@@ -212,13 +221,15 @@ void TControl_Panel::Report(const FloatFault& Fault) {
   ReportFault(Fault);
 }
 
-void LoadPatches() {
+TPanelTexts TControl_Panel::Texts() const {
   TPanelTexts texts;
-  texts.X1 = Std(Control_Panel->EditX1->text());
-  texts.X2 = Std(Control_Panel->EditX2->text());
-  texts.Y1 = Std(Control_Panel->EditY1->text());
-  texts.Y2 = Std(Control_Panel->EditY2->text());
-  texts.Alfa = Std(Control_Panel->SpinEditAlfa->text());
-  texts.Beta = Std(Control_Panel->SpinEditBeta->text());
-  ::LoadPatches(texts, *Draw3D, PatchModel);
+  texts.X1 = Std(EditX1->text());
+  texts.X2 = Std(EditX2->text());
+  texts.Y1 = Std(EditY1->text());
+  texts.Y2 = Std(EditY2->text());
+  texts.Alfa = Std(SpinEditAlfa->text());
+  texts.Beta = Std(SpinEditBeta->text());
+  return texts;
 }
+
+void LoadPatches() { ::LoadPatches(Control_Panel->Texts(), Draw3D->View, PatchModel); }

@@ -13,6 +13,7 @@ class QLabel;
 class TButton;
 class TDraw3D;
 class TEdit;
+class TReadoutEdit;
 class TSpinEdit;
 
 class TControl_Panel : public QWidget {
@@ -31,7 +32,7 @@ public:
   TEdit* const EditX1;
   TEdit* const EditX2;
   TEdit* const EditY1;
-  TEdit* const EditY2;
+  TReadoutEdit* const EditY2;
   TButton* const Exit_Button;
   QLabel* const StaticText4;
   QLabel* const StaticText5;
@@ -48,6 +49,8 @@ public:
   void SetY2();
   // Creates and prepares the view window.
   void SetDraw3D();
+  // The texts of the four bound edits and the two angle spin edits.
+  TPanelTexts Texts() const;
   // An angle changed: draws the grids of the last "Start" from the new angles.
   void ChangeView();
 
@@ -55,7 +58,7 @@ private:
   void DrawPicture();
   void Report(const FloatFault& Fault);
 
-  std::unique_ptr<TDraw3D> View;
+  std::unique_ptr<TDraw3D> ViewWindow;
 };
 
 // The program's two windows and its patch model (angles and both grids).

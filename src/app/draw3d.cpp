@@ -38,14 +38,14 @@ TDraw3D::TDraw3D(QWidget* Parent)
   Panel->setObjectName(QStringLiteral("Panel"));
   Image->setObjectName(QStringLiteral("Image"));
   MemoryImage->setObjectName(QStringLiteral("MemoryImage"));
-  Image->Picture = &Bitmap;
+  Image->Picture = &View.Bitmap;
   Image->setAccessibleName(QStringLiteral("Picture"));
   Image->setAccessibleDescription(QStringLiteral(
       "Two bicubic Bezier patches joined with continuous first derivatives, seen from the "
       "panel's angles: red and blue control nets, green and magenta surface curves"));
   MemoryImage->hide();
-  LineLog = &Lines;
-  new TPictureCommands(this, Bitmap, Lines);
+  View.LineLog = &Lines;
+  new TPictureCommands(this, View.Bitmap, Lines);
 
   move(311, 91);
   resize(500, 500);
@@ -59,10 +59,20 @@ void TDraw3D::Align() {
 }
 
 void TDraw3D::SetImageSize(int W, int H) {
+  View.SetImageSize(W, H);
+  FitWidgetsToPicture();
+}
+
+void TDraw3D::PrepareFreshView() {
+  ::PrepareFreshView(View);
+  FitWidgetsToPicture();
+}
+
+void TDraw3D::FitWidgetsToPicture() {
+  const int W = View.ImageWidth(), H = View.ImageHeight();
   PanelFillsWindow = false;
   Panel->resize(W, H);
   ImageFillsPanel = false;
-  TView3D::SetImageSize(W, H);
   Image->resize(W, H);
   Image->show();
   Align();

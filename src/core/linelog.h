@@ -16,23 +16,21 @@ struct TLoggedLine {
   // The pixel route skips a segment with an end outside the image; the pen
   // route always draws, clipped at the edges.
   bool Drawn;
-  std::uint8_t R, G, B;
+  TColour Colour;
   TPixelPoint P1, P2;
 };
 
 class TLineLog {
 public:
   // The picture was filled with one colour: what was logged is gone.
-  void Fill(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
-    Background[0] = R;
-    Background[1] = G;
-    Background[2] = B;
+  void Fill(TColour Colour) {
+    Background = Colour;
     Lines.clear();
   }
   // Out of line, so that the call the line routes make when a log is
   // attached stays small and leaves them as the inliner found them.
   void Add(const TLoggedLine& Line);
 
-  std::uint8_t Background[3] = {255, 255, 255};
+  TColour Background{255, 255, 255};
   std::vector<TLoggedLine> Lines;  // in drawing order
 };

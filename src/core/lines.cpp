@@ -8,8 +8,7 @@
 #include "fpfault.h"
 #include "view3d.h"
 
-void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G,
-                      std::uint8_t B) {
+void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
   // 1. A line with an endpoint outside the image is dropped whole. Seen as
   // unsigned, a negative coordinate is beyond any size, so one test per
   // coordinate covers both of its bounds.
@@ -20,7 +19,7 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8
   };
   const bool drawn = inside(P1) && inside(P2);
   if (LineLog) [[unlikely]]
-    LineLog->Add({TLineRoute::Pixel, drawn, R, G, B, P1, P2});
+    LineLog->Add({TLineRoute::Pixel, drawn, Colour, P1, P2});
   if (!drawn) return;
 
   // 2. Run from the left endpoint; a vertical line keeps the given order.
@@ -38,13 +37,13 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8
   std::uint8_t* row = Bitmap.ScanLine(y1);
   auto enterRow = [&](std::int32_t y) { row = Bitmap.ScanLine(y); };
   // B and G go as one 16-bit store, R as one byte: two stores a pixel.
-  const std::uint8_t bgBytes[2] = {B, G};
+  const std::uint8_t bgBytes[2] = {Colour.B, Colour.G};
   std::uint16_t bg;
   std::memcpy(&bg, bgBytes, 2);
   auto plot = [&](std::int32_t x) {
     std::uint8_t* q = row + 3 * x;
     std::memcpy(q, &bg, 2);
-    q[2] = R;
+    q[2] = Colour.R;
   };
 
   // 3. First pixel.
@@ -119,31 +118,28 @@ TPixelPoint TView3D::Map(const TPoint2D& W) const {
   return q;
 }
 
-void TView3D::PenLine(TPixelPoint Q1, TPixelPoint Q2, std::uint8_t R, std::uint8_t G,
-                      std::uint8_t B) {
+void TView3D::PenLine(TPixelPoint Q1, TPixelPoint Q2, TColour Colour) {
   if (LineLog) [[unlikely]]
-    LineLog->Add({TLineRoute::Pen, true, R, G, B, Q1, Q2});
-  Canvas.Pen.Color = R + 256 * G + 65536 * B;
+    LineLog->Add({TLineRoute::Pen, true, Colour, Q1, Q2});
+  Canvas.Pen.Color = Colour.R + 256 * Colour.G + 65536 * Colour.B;
   Canvas.MoveTo(Q1.x, Q1.y);
   Canvas.LineTo(Q2.x, Q2.y);
 }
 
-void TView3D::DrawSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_t R,
-                          std::uint8_t G, std::uint8_t B) {
+void TView3D::DrawSegment(const TPoint3D& P1, const TPoint3D& P2, TColour Colour) {
   const TPoint2D w1 = Project(P1);
   const TPoint2D w2 = Project(P2);
   const TPixelPoint q1 = Map(w1);
   const TPixelPoint q2 = Map(w2);
-  PutLine(q1, q2, R, G, B);
+  PutLine(q1, q2, Colour);
 }
 
-void TView3D::DrawPenSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_t R,
-                             std::uint8_t G, std::uint8_t B) {
+void TView3D::DrawPenSegment(const TPoint3D& P1, const TPoint3D& P2, TColour Colour) {
   const TPoint2D w1 = Project(P1);
   const TPoint2D w2 = Project(P2);
   const TPixelPoint q1 = Map(w1);
   const TPixelPoint q2 = Map(w2);
-  PenLine(q1, q2, R, G, B);
+  PenLine(q1, q2, Colour);
 }
 
 // Walks the segments of a polyline, projecting and mapping every point once.
@@ -177,15 +173,14 @@ void TView3D::WalkPolyline(const TCurvePoints& Points, unsigned Count, TPixelPoi
   if (fault) throw *fault;
 }
 
-void TView3D::DrawPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R,
-                           std::uint8_t G, std::uint8_t B, TPixelPoint* Mapped) {
+void TView3D::DrawPolyline(const TCurvePoints& Points, unsigned Count, TColour Colour,
+                           TPixelPoint* Mapped) {
   WalkPolyline(Points, Count, Mapped,
-               [&](TPixelPoint q1, TPixelPoint q2) { PutLine(q1, q2, R, G, B); });
+               [&](TPixelPoint q1, TPixelPoint q2) { PutLine(q1, q2, Colour); });
 }
 
-void TView3D::DrawPenPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R,
-                              std::uint8_t G, std::uint8_t B) {
+void TView3D::DrawPenPolyline(const TCurvePoints& Points, unsigned Count, TColour Colour) {
   // Each segment is its own move-and-draw with the colour set again.
   WalkPolyline(Points, Count, nullptr,
-               [&](TPixelPoint q1, TPixelPoint q2) { PenLine(q1, q2, R, G, B); });
+               [&](TPixelPoint q1, TPixelPoint q2) { PenLine(q1, q2, Colour); });
 }

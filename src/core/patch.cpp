@@ -153,11 +153,11 @@ void DrawPatch(TView3D& View, TControlGrid Grid, double Alfa, double Beta, TColo
   TCurvePoints& Points = View.CurvePoints;
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) Points[j] = Grid.P[i][j];
-    View.DrawPenPolyline(Points, 4, Net.R, Net.G, Net.B);
+    View.DrawPenPolyline(Points, 4, Net);
   }
   for (int j = 0; j < 4; ++j) {
     for (int i = 0; i < 4; ++i) Points[i] = Grid.P[i][j];
-    View.DrawPenPolyline(Points, 4, Net.R, Net.G, Net.B);
+    View.DrawPenPolyline(Points, 4, Net);
   }
 
   // 6. Both parameters step by the same 0.05 from 0, so both loops visit the
@@ -179,7 +179,7 @@ void DrawPatch(TView3D& View, TControlGrid Grid, double Alfa, double Beta, TColo
       Points[b] = RowPoint(Row, b);
     }
     View.V = S.Next;
-    View.DrawPolyline(Points, n, Surface.R, Surface.G, Surface.B, Pixels[a]);
+    View.DrawPolyline(Points, n, Surface, Pixels[a]);
   }
   View.U = S.Next;
 
@@ -187,7 +187,7 @@ void DrawPatch(TView3D& View, TControlGrid Grid, double Alfa, double Beta, TColo
   for (int b = 0; b < n; ++b) {
     View.V = S.T[b];
     for (int a = 0; a + 1 < n; ++a)
-      View.PutLine(Pixels[a][b], Pixels[a + 1][b], Surface.R, Surface.G, Surface.B);
+      View.PutLine(Pixels[a][b], Pixels[a + 1][b], Surface);
   }
   View.V = S.Next;
   View.U = S.Next;
@@ -195,7 +195,7 @@ void DrawPatch(TView3D& View, TControlGrid Grid, double Alfa, double Beta, TColo
 
 void DrawBothPatches(TView3D& View, const TControlGrid& Patch1, const TControlGrid& Patch2,
                      double Alfa, double Beta) {
-  View.FillImage(255, 255, 255);
+  View.FillImage({255, 255, 255});
   DrawPatch(View, Patch1, Alfa, Beta, {200, 0, 0}, {0, 200, 0});
   DrawPatch(View, Patch2, Alfa, Beta, {0, 0, 200}, {200, 0, 200});
 }

@@ -1,14 +1,8 @@
 // Evaluation and drawing of one bicubic Bezier patch.
 #pragma once
 
-#include <cstdint>
-
 #include "geometry.h"
 #include "view3d.h"
-
-struct TColour {
-  std::uint8_t R, G, B;
-};
 
 // The top y bound that gives x and y the same scale on a W x H picture:
 // ((X2 - X1) * H) / W + Y1, carried at extended precision, stored as a double.

@@ -4,9 +4,11 @@
 #include "fpfault.h"
 #include "view3d.h"
 
-// Intermediates are carried at extended precision and every stored value
-// (a vector, a cosine, a matrix entry) is a double, so the angles that fold
-// to 90 or 180 still give a view instead of a negative radicand.
+// Every stored value (a vector, a dot product, a length, a cosine, a matrix
+// entry) is a double; the intermediates inside one of them are carried at
+// extended precision. At horizontal angles that fold to exactly 90 or 180
+// the rounding of those stores decides between the view and a negative
+// radicand.
 using Ext = long double;
 
 void TView3D::VecSub(const TPoint3D& First, const TPoint3D& Second, TPoint3D& Res) {
@@ -15,25 +17,16 @@ void TView3D::VecSub(const TPoint3D& First, const TPoint3D& Second, TPoint3D& Re
   Res.z = Checked(static_cast<Ext>(Second.z) - First.z);
 }
 
-namespace {
-
-Ext DotExt(const TPoint3D& First, const TPoint3D& Second) {
-  return static_cast<Ext>(First.x) * Second.x + static_cast<Ext>(First.y) * Second.y +
-         static_cast<Ext>(First.z) * Second.z;
-}
-
-Ext LengthExt(const TPoint3D& Vec) {
-  return std::sqrt(static_cast<Ext>(Vec.x) * Vec.x + static_cast<Ext>(Vec.y) * Vec.y +
-                   static_cast<Ext>(Vec.z) * Vec.z);
-}
-
-}  // namespace
-
+// Each result is stored as a double; the sums inside are carried wider.
 double TView3D::VecDot(const TPoint3D& First, const TPoint3D& Second) {
-  return Checked(DotExt(First, Second));
+  return Checked(static_cast<Ext>(First.x) * Second.x + static_cast<Ext>(First.y) * Second.y +
+                 static_cast<Ext>(First.z) * Second.z);
 }
 
-double TView3D::VecLength(const TPoint3D& Vec) { return Checked(LengthExt(Vec)); }
+double TView3D::VecLength(const TPoint3D& Vec) {
+  return Checked(std::sqrt(static_cast<Ext>(Vec.x) * Vec.x + static_cast<Ext>(Vec.y) * Vec.y +
+                           static_cast<Ext>(Vec.z) * Vec.z));
+}
 
 // The hot path of every point stays in plain double arithmetic.
 void TView3D::ProjectPoint(const TPoint3D& Src, TPoint2D& Dst) const {
@@ -50,12 +43,13 @@ const long double PerDegreeExt = 1.0L / 180.0L;
 
 double Radians(double degrees) { return Checked((PiExt * degrees) * PerDegreeExt); }
 
-// Cosine of the angle between two vectors. The dot product and the lengths
-// go into the quotient unrounded: rounding them to doubles first can carry
-// the cosine of a straight angle just past -1, and the radicand below 0, at
-// horizontal angles that fold to 90 or 180.
+// Cosine of the angle between two vectors, from the stored dot product and
+// lengths; only the quotient in between is carried wider.
 double Cosine(const TPoint3D& a, const TPoint3D& b) {
-  return Checked(DivExt(DivExt(DotExt(a, b), LengthExt(a)), LengthExt(b)));
+  const double dot = TView3D::VecDot(a, b);
+  const double first = TView3D::VecLength(a);
+  const double second = TView3D::VecLength(b);
+  return Checked(DivExt(DivExt(dot, first), second));
 }
 
 }  // namespace

@@ -7,14 +7,15 @@
 
 void PrepareFreshView(TView3D& View) {
   View.SetImageSize(PictureWidth, PictureHeight);
-  View.FillImage(255, 255, 255);
+  View.FillImage({255, 255, 255});
   View.Canvas.Pen.Width = 2;
 }
 
 void TView3D::SetImageSize(int W, int H) { Bitmap.SetSize(W, H); }
 
-void TView3D::FillImage(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
-  if (LineLog) LineLog->Fill(R, G, B);
+void TView3D::FillImage(TColour Colour) {
+  if (LineLog) LineLog->Fill(Colour);
+  const auto [R, G, B] = Colour;
   const int W = ImageWidth();
   const int H = ImageHeight();
   if (W == 0 || H == 0) return;

@@ -1,6 +1,6 @@
 // The view window's drawing state and operations: the 24-bit surface, the
 // world-to-pixel mapping, the viewing transformation and line drawing.
-// The window itself (a form) derives from this; the render tool, the tests
+// The view window holds one as its member View; the render tool, the tests
 // and the benchmarks use it alone.
 #pragma once
 
@@ -46,7 +46,7 @@ public:
 
   // Surface and mapping.
   void SetImageSize(int W, int H);
-  void FillImage(std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  void FillImage(TColour Colour);
   void SetWindow(double X1, double X2, double Y1, double Y2);
   // A value too large for a pixel coordinate (overflowed or not) is an
   // invalid operation of the rounding, never an overflow: the sum is not
@@ -62,18 +62,15 @@ public:
   static double VecLength(const TPoint3D& Vec);
 
   // Lines: the pixel route and the pen route.
-  void PutLine(TPixelPoint P1, TPixelPoint P2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
-  void DrawSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_t R, std::uint8_t G,
-                   std::uint8_t B);
-  void DrawPenSegment(const TPoint3D& P1, const TPoint3D& P2, std::uint8_t R, std::uint8_t G,
-                      std::uint8_t B);
+  void PutLine(TPixelPoint P1, TPixelPoint P2, TColour Colour);
+  void DrawSegment(const TPoint3D& P1, const TPoint3D& P2, TColour Colour);
+  void DrawPenSegment(const TPoint3D& P1, const TPoint3D& P2, TColour Colour);
   // Draws segments (0, 1) .. (Count - 2, Count - 1). A Count below 2 draws
   // nothing; one above the buffer's capacity is held to it. When Mapped is
   // given it receives the pixel of every point mapped before the call ended.
-  void DrawPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R, std::uint8_t G,
-                    std::uint8_t B, TPixelPoint* Mapped = nullptr);
-  void DrawPenPolyline(const TCurvePoints& Points, unsigned Count, std::uint8_t R,
-                       std::uint8_t G, std::uint8_t B);
+  void DrawPolyline(const TCurvePoints& Points, unsigned Count, TColour Colour,
+                    TPixelPoint* Mapped = nullptr);
+  void DrawPenPolyline(const TCurvePoints& Points, unsigned Count, TColour Colour);
 
 private:
   // The pixels of a polyline's points while it is drawn, when the caller
@@ -82,7 +79,7 @@ private:
 
   TPoint2D Project(const TPoint3D& P) const;
   TPixelPoint Map(const TPoint2D& W) const;
-  void PenLine(TPixelPoint Q1, TPixelPoint Q2, std::uint8_t R, std::uint8_t G, std::uint8_t B);
+  void PenLine(TPixelPoint Q1, TPixelPoint Q2, TColour Colour);
   template <typename Draw>
   void WalkPolyline(const TCurvePoints& Points, unsigned Count, TPixelPoint* Mapped, Draw draw);
 };

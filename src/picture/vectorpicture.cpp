@@ -44,12 +44,12 @@ QPointF Centre(TPixelPoint P) { return {P.x + 0.5, P.y + 0.5}; }
 
 void PaintLines(QPainter& Painter, const TLineLog& Log, QSize Size) {
   const QRectF picture(QPointF(0, 0), Size);
-  Painter.fillRect(picture, QColor(Log.Background[0], Log.Background[1], Log.Background[2]));
+  Painter.fillRect(picture, QColor(Log.Background.R, Log.Background.G, Log.Background.B));
   const QRectF box = picture.adjusted(-Margin, -Margin, Margin, Margin);
   Painter.setBrush(Qt::NoBrush);
   for (const TLoggedLine& line : Log.Lines) {
     if (!line.Drawn) continue;
-    const QColor colour(line.R, line.G, line.B);
+    const QColor colour(line.Colour.R, line.Colour.G, line.Colour.B);
     const bool pen = line.Route == TLineRoute::Pen;
     // A pen draws with round ends, as a 2-pixel pen does; a pixel-route
     // line ends square, on the edges of its end pixels.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fpfault.h"
 #include "options.h"
 #include "picturefile.h"
 #include "start.h"
@@ -24,16 +25,14 @@ const char* const Usage =
     "started Quiltmere whose panel holds the given texts, and writes the\n"
     "500 x 505 picture to FILE.\n"
     "\n"
-    "Panel texts:\n"
+    "Options:\n"
     "  --alfa TEXT    horizontal angle, read as a whole number (else 1, with a\n"
-    "                 warning); default 20\n"
+    "                 warning); default 20; or a range FROM:TO:STEP\n"
     "  --beta TEXT    vertical angle, the same way; default 30\n"
     "  --x1 TEXT      world window, left x; default -300\n"
     "  --x2 TEXT      world window, right x; default 300\n"
     "  --y1 TEXT      world window, bottom y; default -300\n"
     "  --y2 TEXT      world window, top y as the panel shows it; default 306\n"
-    "\n"
-    "Output:\n"
     "  --out FILE     where the picture goes (required); the extension picks the\n"
     "                 format: .png the exact bitmap, .svg or .pdf the same lines\n"
     "                 as vector strokes; - writes PNG to standard output, which\n"
@@ -50,13 +49,19 @@ const char* const Usage =
     "numbers, TO included when a step lands on it; STEP 1 if left out). Every\n"
     "Beta is drawn for each Alfa, and the views are numbered 0, 1, 2, ... into\n"
     "the one %d field that --out must then hold (%03d pads to three digits;\n"
-    "%% is a percent sign). With --out - the PNGs follow one another. A\n"
-    "turntable (Alfa 0 divides by zero, so it starts at 1):\n"
+    "%% is a percent sign). With --out - the PNGs follow one another. This is a\n"
+    "turntable of 90 views (Alfa 0 divides by zero, so it starts at 1)\n"
     "  quiltmere-render --alfa 1:357:4 --beta 30 --out frame-%03d.png\n"
     "\n"
     "Exit status: 0 drawn; 3 a floating-point fault ended a drawing (the\n"
     "picture is still written, as far as it was drawn, and the message goes to\n"
     "stderr); 2 usage error; 1 a file could not be written.\n";
+
+const char* const Version =
+    "quiltmere-render " QUILTMERE_VERSION "\n"
+    "Copyright (c) 2026 The Quiltmere developers\n"
+    "This is free software under the MIT licence; see the source for copying\n"
+    "conditions. There is NO warranty, to the extent permitted by law.\n";
 
 int UsageError(const std::string& Why) {
   std::fprintf(stderr, "quiltmere-render: %s\nTry 'quiltmere-render --help'.\n", Why.c_str());
@@ -88,7 +93,7 @@ int main(int argc, char** argv) {
     return ExitOk;
   }
   if (options.Command == TRenderOptions::TCommand::Version) {
-    std::puts("quiltmere-render " QUILTMERE_VERSION);
+    std::fputs(Version, stdout);
     return ExitOk;
   }
   // PNG and PDF bytes would only garble a terminal.
@@ -109,9 +114,11 @@ int main(int argc, char** argv) {
       TPanelTexts texts = options.Panel;
       texts.Alfa = alfa;
       texts.Beta = beta;
+      // A view of its own for each, as a freshly started program has.
       TView3D view;
       if (vector) view.LineLog = &lines;
-      const std::optional<FloatFault> fault = DrawStart(texts, view);
+      TPatchModel model;
+      const std::optional<FloatFaultKind> fault = FreshStart(texts, view, model);
 
       const std::string name = options.Frames ? options.Frames->Name(frame) : options.Out;
       const QString failed = Write({view.Bitmap, lines}, options, name);
@@ -125,9 +132,9 @@ int main(int argc, char** argv) {
         // the picture it belongs to.
         if (options.Ranges)
           std::fprintf(stderr, "%s (alfa %s, beta %s): %s.\n", name.c_str(), alfa.c_str(),
-                       beta.c_str(), fault->what());
+                       beta.c_str(), FloatFault(*fault).what());
         else
-          std::fprintf(stderr, "%s.\n", fault->what());
+          std::fprintf(stderr, "%s.\n", FloatFault(*fault).what());
         faulted = true;
       }
       ++frame;

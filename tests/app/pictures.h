@@ -18,9 +18,11 @@ TBitmap AnglePicture(const TPanelTexts& Texts, int Alfa, int Beta);
 // The white picture of a freshly started program.
 TBitmap WhitePicture();
 
-// Empty when both hold the same pixels, else where they differ.
-QString PictureDifference(const TBitmap& Got, const TBitmap& Expected);
-QString ImageDifference(const QImage& Got, const QImage& Expected);
+// PictureDifference as a QString, for QCOMPARE. The pictures of a mismatch
+// are named after the test program, the running test function, its data row
+// and Label.
+QString Difference(const TBitmap& Got, const TBitmap& Want, const QString& Label = {});
+QString Difference(const QImage& Got, const QImage& Want, const QString& Label = {});
 
 // The view window's picture each time its image widget was painted.
 class TPaintLog : public QObject {

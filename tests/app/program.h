@@ -15,6 +15,7 @@
 #include "spinedit.h"
 #include "faultreport.h"
 #include "processhalt.h"
+#include "readoutedit.h"
 
 class TFreshProgram {
 public:

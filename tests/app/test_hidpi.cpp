@@ -56,10 +56,12 @@ private slots:
     QTest::mouseClick(Program->Panel().Start_Button, Qt::LeftButton);
     const int step = TImage::PixelStep(ratio);
     const QImage shown = Draw3D->Image->grab().toImage();
-    const QImage picture = PictureImage(Draw3D->Bitmap);
+    const QImage picture = PictureImage(Draw3D->View.Bitmap);
     QVERIFY(shown.width() >= picture.width() * step);
     const QImage region = shown.copy(0, 0, picture.width() * step, picture.height() * step);
-    QCOMPARE(ImageDifference(region, Enlarged(picture, step)), QString());
+    QCOMPARE(Difference(region, Enlarged(picture, step),
+                        QStringLiteral("scale-") + qEnvironmentVariable("QT_SCALE_FACTOR")),
+             QString());
   }
 
   // Sizes and font heights are logical pixels, so on the screen the fonts

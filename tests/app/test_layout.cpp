@@ -120,12 +120,23 @@ private slots:
     QCOMPARE(Draw3D->Image->geometry(), QRect(1, 1, 500, 505));
     QVERIFY(Draw3D->Image->isVisible());
     QVERIFY(!Draw3D->MemoryImage->isVisible());
-    QCOMPARE(Draw3D->Canvas.Pen.Width, 2);
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+    QCOMPARE(Draw3D->View.Canvas.Pen.Width, 2);
+    QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture()), QString());
     // Start-up stores nothing.
-    QCOMPARE(Draw3D->X1, 0.0);
-    QCOMPARE(Draw3D->X2, 0.0);
+    QCOMPARE(Draw3D->View.X1, 0.0);
+    QCOMPARE(Draw3D->View.X2, 0.0);
     QCOMPARE(PatchModel.Alfa, 0.0);
+  }
+
+  // The window's SetImageSize sizes the picture and the widgets showing it
+  // together; neither can be left at the old size.
+  void setImageSizeSizesPictureAndWidgets() {
+    Draw3D->SetImageSize(320, 200);
+    QCOMPARE(Draw3D->View.ImageWidth(), 320);
+    QCOMPARE(Draw3D->View.ImageHeight(), 200);
+    QCOMPARE(Draw3D->Panel->geometry(), QRect(0, 0, 320, 200));
+    QCOMPARE(Draw3D->Image->geometry(), QRect(1, 1, 320, 200));
+    QCOMPARE(Draw3D->size(), QSize(500, 505));  // the window keeps its size
   }
 
   void resizingKeepsThePicture() {

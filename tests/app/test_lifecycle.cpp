@@ -79,6 +79,37 @@ private slots:
     QVERIFY(viewHiddenAtHalt);
   }
 
+  // Ctrl+Q does what "Exit" does, wherever the keyboard focus is: on any
+  // control of the panel, in the view window, or there with the panel closed.
+  void ctrlQExits_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* control : {"Start_Button", "EditX1", "EditX2", "EditY1", "Exit_Button",
+                                "SpinEditAlfa", "SpinEditBeta", "view window",
+                                "view window, panel closed"})
+      QTest::newRow(control) << QString::fromLatin1(control);
+  }
+  void ctrlQExits() {
+    QFETCH(QString, focus);
+    QWidget* target = Panel().findChild<QWidget*>(focus);
+    if (target) {
+      QVERIFY(FocusByTab(target));
+    } else {
+      if (focus.endsWith(QLatin1String("closed"))) QVERIFY(Panel().close());
+      Draw3D->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(Draw3D));
+      target = Draw3D;
+    }
+    bool viewHiddenAtHalt = false;
+    const THalt recorder = SetHalt([&](int Status) {
+      viewHiddenAtHalt = !Draw3D->isVisible();
+      Program->Halts << Status;
+    });
+    QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+    SetHalt(recorder);
+    QCOMPARE(Program->Halts, QList<int>{0});
+    QVERIFY(viewHiddenAtHalt);
+  }
+
   void enterOnAFocusedButtonClicksIt() {
     QCOMPARE(QApplication::focusWidget(), Panel().Start_Button);
     TPaintLog paints;
@@ -132,7 +163,7 @@ private slots:
 
     QCOMPARE(answerer.Seen.size(), 1);
     QVERIFY(!Panel().Start_Button->isDown());
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture()), QString());
   }
 
   // The same for an arrow of a spin edit: no step follows the report.

@@ -88,19 +88,19 @@ private slots:
     Panel().Construction();
     QVERIFY(ActivateView());
     QTest::keyClick(Draw3D, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(ImageDifference(ClipboardImage(), Exact(PictureImage(Draw3D->Bitmap))), QString());
+    QCOMPARE(Difference(ClipboardImage(), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("clipboard")), QString());
     QCOMPARE(ClipboardImage().size(), QSize(500, 505));
 
     Panel().SpinEditAlfa->setText(QStringLiteral("60"));
     QVERIFY(ActivateView());
     QTest::keyClick(Draw3D, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, AnglePicture(TPanelTexts{}, 60, 30)), QString());
-    QCOMPARE(ImageDifference(ClipboardImage(), Exact(PictureImage(Draw3D->Bitmap))), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, AnglePicture(TPanelTexts{}, 60, 30), QStringLiteral("redrawn")), QString());
+    QCOMPARE(Difference(ClipboardImage(), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("clipboard after the change")), QString());
 
     // The keys draw nothing, report nothing and end nothing.
     QVERIFY(Program->Reports.isEmpty());
     QVERIFY(Program->Halts.isEmpty());
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, AnglePicture(TPanelTexts{}, 60, 30)), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, AnglePicture(TPanelTexts{}, 60, 30), QStringLiteral("unchanged")), QString());
   }
 
   // In the panel Ctrl+C stays the edits' own copy of their text.
@@ -150,10 +150,10 @@ private slots:
     QCOMPARE(FileStart(Dir->filePath(written), magic.size()), magic);
     if (magic.startsWith("\x89PNG")) {
       const QImage saved(Dir->filePath(written), "PNG");
-      QCOMPARE(ImageDifference(Exact(saved), Exact(PictureImage(Draw3D->Bitmap))), QString());
+      QCOMPARE(Difference(Exact(saved), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("saved")), QString());
     }
     QVERIFY(Program->Reports.isEmpty());
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, StartPicture(TPanelTexts{})), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, StartPicture(TPanelTexts{}), QStringLiteral("unchanged")), QString());
   }
 
   // The drawing saved is the one on the screen, also when a fault ended it
@@ -196,7 +196,7 @@ private slots:
       DrawBothPatches(alone, model.Patch1, model.Patch2, model.Alfa, model.Beta);
     } catch (const FloatFault&) {
     }
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, alone.Bitmap), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, alone.Bitmap, QStringLiteral("shown")), QString());
     const QString expected = Dir->filePath(QStringLiteral("expected.svg"));
     QCOMPARE(::SavePicture({alone.Bitmap, lines}, TPictureFormat::Svg, 1, expected), QString());
     QVERIFY(SvgLines(Answer) > 0);
@@ -249,7 +249,7 @@ private slots:
     QVERIFY(chosen);
     QCOMPARE(items, (QStringList{QStringLiteral("&Copy Picture\tCtrl+C"),
                                  QStringLiteral("&Save Picture As...\tCtrl+S")}));
-    QCOMPARE(ImageDifference(ClipboardImage(), Exact(PictureImage(Draw3D->Bitmap))), QString());
+    QCOMPARE(Difference(ClipboardImage(), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("clipboard")), QString());
     QCOMPARE(Asked, 0);
   }
 };

@@ -59,14 +59,16 @@ private slots:
     ClickStart();
     // Shown at once, within the handler, and exactly the engine's picture.
     QCOMPARE(paints.Shown.size(), std::size_t{1});
-    QCOMPARE(PictureDifference(paints.Shown[0], StartPicture(texts)), QString());
-    QCOMPARE(ImageDifference(Draw3D->Image->grab().toImage(), PictureImage(Draw3D->Bitmap)),
+    QCOMPARE(Difference(paints.Shown[0], StartPicture(texts), QStringLiteral("shown")), QString());
+    QCOMPARE(Difference(Draw3D->Image->grab().toImage(), PictureImage(Draw3D->View.Bitmap),
+                        QStringLiteral("screen")),
              QString());
     QVERIFY(Program->Reports.isEmpty());
 
     // A second "Start" with the same values draws the same picture.
     ClickStart();
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, StartPicture(texts)), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, StartPicture(texts), QStringLiteral("second")),
+             QString());
   }
 
   // An angle change redraws the grids of the last "Start" with the bounds
@@ -77,8 +79,8 @@ private slots:
     TPaintLog paints;
     Panel().SpinEditBeta->setText(QStringLiteral("60"));
     QCOMPARE(paints.Shown.size(), std::size_t{1});
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, AnglePicture(TPanelTexts{}, 20, 60)), QString());
-    QCOMPARE(Draw3D->X1, -300.0);
+    QCOMPARE(Difference(Draw3D->View.Bitmap, AnglePicture(TPanelTexts{}, 20, 60)), QString());
+    QCOMPARE(Draw3D->View.X1, -300.0);
   }
 
   // Before any "Start" the grids are zero: once bounds are stored, every
@@ -93,7 +95,7 @@ private slots:
     expected.X2 = 300;
     expected.Y1 = -300;
     DrawBothPatches(expected, TControlGrid{}, TControlGrid{}, 25, 30);
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, expected.Bitmap), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, expected.Bitmap), QString());
     QVERIFY(Program->Reports.isEmpty());
   }
 
@@ -123,7 +125,7 @@ private slots:
     QFETCH(QString, message);
     QFETCH(bool, whiteAfter);
     if (startFirst) ClickStart();
-    const TBitmap before = Draw3D->Bitmap;
+    const TBitmap before = Draw3D->View.Bitmap;
     TPaintLog paints;
 
     if (change == QLatin1String("start")) {
@@ -136,10 +138,13 @@ private slots:
     QCOMPARE(Program->Reports, QStringList{message});
     // The handler stopped before its repaint...
     QVERIFY(paints.Shown.empty());
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, whiteAfter ? WhitePicture() : before), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, whiteAfter ? WhitePicture() : before,
+                        QStringLiteral("left")),
+             QString());
     // ...and the window shows the picture as it was left at its next paint.
     QTRY_VERIFY(!paints.Shown.empty());
-    QCOMPARE(PictureDifference(paints.Shown.back(), Draw3D->Bitmap), QString());
+    QCOMPARE(Difference(paints.Shown.back(), Draw3D->View.Bitmap, QStringLiteral("shown")),
+             QString());
   }
 
   // A bound beyond a double ends "Start" in the middle of reading the
@@ -148,9 +153,9 @@ private slots:
     ClickStart();
     SetPanel(Texts("-200", "1e400", "-100", "50", "60"));
     ClickStart();
-    QCOMPARE(Draw3D->X1, -200.0);
-    QCOMPARE(Draw3D->X2, 300.0);
-    QCOMPARE(Draw3D->Y1, -300.0);
+    QCOMPARE(Draw3D->View.X1, -200.0);
+    QCOMPARE(Draw3D->View.X2, 300.0);
+    QCOMPARE(Draw3D->View.Y1, -300.0);
     QCOMPARE(PatchModel.Alfa, 20.0);
   }
 };

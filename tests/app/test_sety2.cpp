@@ -1,6 +1,7 @@
 // Leaving a bound edit stores the world window and shows the fitted top y
 // bound, and only leaving for another control of the panel counts.
 #include <QSignalSpy>
+#include <QContextMenuEvent>
 #include <QTest>
 #include <limits>
 #include <memory>
@@ -8,6 +9,19 @@
 #include "pictures.h"
 #include "textconv.h"
 #include "program.h"
+
+// Records why a widget lost the focus.
+class TFocusOutLog : public QObject {
+public:
+  explicit TFocusOutLog(QWidget* Watched) { Watched->installEventFilter(this); }
+  QList<Qt::FocusReason> Reasons;
+
+protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::FocusOut) Reasons << static_cast<QFocusEvent*>(Event)->reason();
+    return false;
+  }
+};
 
 class TSetY2Test : public QObject {
   Q_OBJECT
@@ -40,6 +54,13 @@ private slots:
     QTest::newRow("mirrored") << "300" << "-300" << "0" << -606.0 << "-606.00";
     // "-3x" reads as its digits, 3: 297 * 505 / 500 - 300.
     QTest::newRow("malformed") << "-3x" << "300" << "-300" << -0.03 << "-0.03";
+    // The text is cut to 18 significant digits before it is rounded: the
+    // exact value would round up to .13.
+    QTest::newRow("cut before rounding") << "0" << "0" << "1000000000000000.125"
+                                         << 1000000000000000.125 << "1000000000000000.12";
+    QTest::newRow("tie away from zero") << "0" << "0" << "0.125" << 0.125 << "0.13";
+    QTest::newRow("negative tie away from zero") << "0" << "0" << "-0.125" << -0.125 << "-0.13";
+    QTest::newRow("negative zero") << "0" << "-0" << "-0" << -0.0 << "0.00";
   }
   void fittedBound() {
     QFETCH(QString, x1);
@@ -52,13 +73,13 @@ private slots:
     QVERIFY(FocusByTab(Panel().EditX1));
     QTest::keyClick(Panel().EditX1, Qt::Key_Tab);
     QCOMPARE(Panel().EditY2->text(), shown);
-    QCOMPARE(Draw3D->Y2, y2);
-    QCOMPARE(Draw3D->X1, TextToReal(x1.toStdString()));
-    QCOMPARE(Draw3D->X2, TextToReal(x2.toStdString()));
-    QCOMPARE(Draw3D->Y1, TextToReal(y1.toStdString()));
+    QCOMPARE(Draw3D->View.Y2, y2);
+    QCOMPARE(Draw3D->View.X1, TextToReal(x1.toStdString()));
+    QCOMPARE(Draw3D->View.X2, TextToReal(x2.toStdString()));
+    QCOMPARE(Draw3D->View.Y1, TextToReal(y1.toStdString()));
     QVERIFY(Program->Reports.isEmpty());
     QVERIFY(paints.Shown.empty());  // draws nothing
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, WhitePicture()), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture()), QString());
   }
 
   // Each of the three edits, left by keyboard or mouse, runs it.
@@ -81,11 +102,31 @@ private slots:
     Draw3D->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Draw3D));
     QCOMPARE(Panel().EditY2->text(), QStringLiteral("306"));
-    QCOMPARE(Draw3D->X1, 0.0);
+    QCOMPARE(Draw3D->View.X1, 0.0);
     Panel().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&Panel()));
     QCOMPARE(QApplication::focusWidget(), Panel().EditX1);
     QCOMPARE(Panel().EditY2->text(), QStringLiteral("306"));
+  }
+
+  // A popup over the edit (its own context menu) takes the focus without
+  // leaving the edit for another control.
+  void aPopupIsNotLeaving() {
+    QVERIFY(FocusByTab(Panel().EditX1));
+    Panel().EditX1->setText(QStringLiteral("-100"));
+    TFocusOutLog focusOuts(Panel().EditX1);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(Panel().EditX1, &menu);
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTRY_COMPARE(focusOuts.Reasons, QList<Qt::FocusReason>{Qt::PopupFocusReason});
+    popup->close();
+    QCOMPARE(Panel().EditY2->text(), QStringLiteral("306"));
+    QCOMPARE(Draw3D->View.X1, 0.0);
+    QVERIFY(Program->Reports.isEmpty());
+    // Leaving for a control afterwards still counts.
+    QTest::keyClick(Panel().EditX1, Qt::Key_Tab);
+    QCOMPARE(Panel().EditY2->text(), QStringLiteral("104.00"));
   }
 
   // A fault ends it where it strikes: bounds converted before stay stored,
@@ -116,10 +157,10 @@ private slots:
     QTest::keyClick(Panel().EditX1, Qt::Key_Tab);
     QCOMPARE(Program->Reports, QStringList{QStringLiteral("Floating point overflow.")});
     QCOMPARE(Panel().EditY2->text(), QStringLiteral("306"));
-    QCOMPARE(Draw3D->X1, storedX1);
-    QCOMPARE(Draw3D->X2, storedX2);
-    QCOMPARE(Draw3D->Y1, storedY1);
-    QCOMPARE(Draw3D->Y2, 0.0);
+    QCOMPARE(Draw3D->View.X1, storedX1);
+    QCOMPARE(Draw3D->View.X2, storedX2);
+    QCOMPARE(Draw3D->View.Y1, storedY1);
+    QCOMPARE(Draw3D->View.Y2, 0.0);
     // The program goes on: the next leave with sound bounds works.
     SetBounds("-300", "300", "-300");
     QTest::keyClick(Panel().EditX2, Qt::Key_Tab);
@@ -149,7 +190,7 @@ private slots:
     TPanelTexts texts;
     texts.X1 = "-100";
     texts.Y2 = "104.00";
-    QCOMPARE(PictureDifference(Draw3D->Bitmap, StartPicture(texts)), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, StartPicture(texts)), QString());
   }
 };
 

@@ -51,8 +51,10 @@ private slots:
     TPaintLog paints;
     QTest::keyClicks(Panel().SpinEditAlfa, QStringLiteral("45"));  // over the selected 20
     QCOMPARE(paints.Shown.size(), std::size_t{2});
-    QCOMPARE(PictureDifference(paints.Shown[0], AnglePicture(Defaults, 4, 30)), QString());
-    QCOMPARE(PictureDifference(paints.Shown[1], AnglePicture(Defaults, 45, 30)), QString());
+    QCOMPARE(Difference(paints.Shown[0], AnglePicture(Defaults, 4, 30), QStringLiteral("4")),
+             QString());
+    QCOMPARE(Difference(paints.Shown[1], AnglePicture(Defaults, 45, 30), QStringLiteral("45")),
+             QString());
     QCOMPARE(PatchModel.Alfa, 45.0);
     QVERIFY(Program->Reports.isEmpty());
   }
@@ -76,7 +78,7 @@ private slots:
     QCOMPARE(Panel().SpinEditBeta->text(), typed);
     QCOMPARE(Panel().SpinEditBeta->Value(), beta);
     QVERIFY(!paints.Shown.empty());
-    QCOMPARE(PictureDifference(paints.Shown.back(), AnglePicture(Defaults, 20, beta)), QString());
+    QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, 20, beta)), QString());
     QCOMPARE(PatchModel.Beta, double(beta));
   }
 
@@ -98,7 +100,7 @@ private slots:
                                 "80", "85", "89", "89"}));
     // The last step changed nothing and drew nothing.
     QCOMPARE(paints.Shown.size(), std::size_t{14});
-    QCOMPARE(PictureDifference(paints.Shown.back(), AnglePicture(Defaults, 89, 30)), QString());
+    QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, 89, 30)), QString());
     QCOMPARE(QApplication::focusWidget(), Panel().SpinEditAlfa);
   }
 
@@ -114,7 +116,7 @@ private slots:
     }
     QCOMPARE(seen, (QStringList{"25", "20", "15", "10", "5", "1", "1", "1"}));
     QCOMPARE(paints.Shown.size(), std::size_t{6});
-    QCOMPARE(PictureDifference(paints.Shown.back(), AnglePicture(Defaults, 20, 1)), QString());
+    QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, 20, 1)), QString());
   }
 
   // A step from a typed value lands inside the limits.
@@ -182,8 +184,7 @@ private slots:
     QCOMPARE(Panel().SpinEditAlfa->text(), left);
     QCOMPARE(paints.Shown.size(), std::size_t(extraRedraws));
     if (extraRedraws)
-      QCOMPARE(PictureDifference(paints.Shown.back(),
-                                 AnglePicture(Defaults, left.toInt(), 30)),
+      QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, left.toInt(), 30)),
                QString());
   }
 

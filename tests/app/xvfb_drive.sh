@@ -2,14 +2,17 @@
 # Runs the real program on a private X server and uses it as a person would:
 # click "Start", type an angle, press Up, copy the picture with Ctrl+C, save
 # it from the right-click menu and with Ctrl+S, click "Exit"; then, in a
-# second run, close the panel and the view window. After each step the
-# picture on the screen must equal the render tool's picture for the same
-# panel values, pixel for pixel, the clipboard and the saved files must hold
-# what the render tool writes, and the program must end with status 0.
+# second run, close the panel and the view window; then end it with Ctrl+Q
+# from an edit of the panel, and from the view window alone. After each step
+# the picture on the screen must equal the render tool's picture for the
+# same panel values, pixel for pixel, the clipboard and the saved files must
+# hold what the render tool writes, and the program must end with status 0.
+# Both windows carry the program's icon and the window class its launcher
+# names.
 set -u
 program=$1 render=$2 xscreen=$3
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -64,6 +67,12 @@ start_program() {
   xdotool getwindowgeometry "$view" | grep -q "Position: 350,90" || fail "view window misplaced"
   xdotool getwindowgeometry "$view" | grep -q "Geometry: 500x505" || fail "view window size"
   xdotool getwindowgeometry "$panel" | grep -q "Position: 45,89" || fail "panel misplaced"
+  local w
+  for w in "$panel" "$view"; do
+    xprop -id "$w" WM_CLASS | grep -q '= "quiltmere", "quiltmere"$' ||
+      fail "window class: $(xprop -id "$w" WM_CLASS)"
+    xprop -id "$w" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "a window has no icon"
+  done
 }
 
 # Waits until the picture on the screen equals what COMMAND shows.
@@ -169,4 +178,17 @@ xdotool search --onlyvisible --name "^Quiltmere - Control Panel\$" >/dev/null &&
   fail "the panel is still shown"
 "$xscreen" close "$view"
 wait_for_end "closing the view window"
+
+# Run 3: Ctrl+Q typed into an edit of the panel.
+start_program
+click $(at_panel 213 43)
+xdotool key ctrl+q
+wait_for_end "Ctrl+Q in the panel"
+
+# Run 4: Ctrl+Q in the view window, the panel closed.
+start_program
+"$xscreen" close "$panel"
+sleep 1
+xdotool windowfocus --sync "$view" key ctrl+q
+wait_for_end "Ctrl+Q in the view window"
 echo "all steps passed"

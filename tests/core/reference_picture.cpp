@@ -5,6 +5,7 @@
 
 #include "fpfault.h"
 #include "reference_line.h"
+#include "reference_projection.h"
 
 const double SampleValues[21] = {
     0, 0.05, 0.1, 0.15000000000000002, 0.2, 0.25, 0.3, 0.35, 0.39999999999999997,
@@ -13,10 +14,6 @@ const double SampleValues[21] = {
     0.9000000000000002, 0.9500000000000003, 1.0000000000000002};
 
 namespace {
-
-struct TColour3 {
-  std::uint8_t R, G, B;
-};
 
 double Finite(double v) {
   if (!std::isfinite(v)) throw FloatFault(FloatFaultKind::Overflow);
@@ -60,14 +57,14 @@ class Drawing {
 public:
   Drawing(TView3D& view, TLineLog* lines) : View(view), Lines(lines) {}
 
-  void Patch(const TControlGrid& G, double Alfa, double Beta, TColour3 Net, TColour3 Surf) {
+  void Patch(const TControlGrid& G, double Alfa, double Beta, TColour Net, TColour Surf) {
     const double W = View.ImageWidth(), H = View.ImageHeight();
     View.Y2 = Finite(Quotient(Finite((View.X2 - View.X1) * H), W) + View.Y1);
     KX = Quotient(W, Finite(View.X2 - View.X1));
     KY = Quotient(H, Finite(View.Y2 - View.Y1));
     QX = Finite(-View.X1 * KX);
     QY = Finite(View.Y2 * KY);
-    View.SetView(Alfa, Beta);
+    ReferenceSetView(Alfa, Beta, M);
 
     TPoint3D pts[4];
     for (int i = 0; i < 4; ++i) {
@@ -92,7 +89,6 @@ public:
 
 private:
   TPoint2D Project(const TPoint3D& p) const {
-    const double(&M)[3][2] = View.ProjMatrix;
     return {Finite(M[0][0] * p.x + M[1][0] * p.y + M[2][0] * p.z),
             Finite(M[0][1] * p.x + M[1][1] * p.y + M[2][1] * p.z)};
   }
@@ -106,23 +102,23 @@ private:
     qb.y = ToPixel(QY - KY * wb.Y);
   }
 
-  void PenSegment(const TPoint3D& a, const TPoint3D& b, TColour3 c) {
+  void PenSegment(const TPoint3D& a, const TPoint3D& b, TColour c) {
     TPixelPoint qa, qb;
     Ends(a, b, qa, qb);
-    if (Lines) Lines->Lines.push_back({TLineRoute::Pen, true, c.R, c.G, c.B, qa, qb});
+    if (Lines) Lines->Lines.push_back({TLineRoute::Pen, true, c, qa, qb});
     View.Canvas.Pen.Color = c.R + 256 * c.G + 65536 * c.B;
     View.Canvas.MoveTo(qa.x, qa.y);
     View.Canvas.LineTo(qb.x, qb.y);
   }
 
-  void PixelSegment(const TPoint3D& a, const TPoint3D& b, TColour3 c) {
+  void PixelSegment(const TPoint3D& a, const TPoint3D& b, TColour c) {
     TPixelPoint qa, qb;
     Ends(a, b, qa, qb);
     const std::vector<TPixelPoint> pixels =
         ReferenceLine(qa, qb, View.ImageWidth(), View.ImageHeight());
     // Every line plots at least one pixel, so none means it was skipped.
     if (Lines)
-      Lines->Lines.push_back({TLineRoute::Pixel, !pixels.empty(), c.R, c.G, c.B, qa, qb});
+      Lines->Lines.push_back({TLineRoute::Pixel, !pixels.empty(), c, qa, qb});
     for (const TPixelPoint& p : pixels) {
       std::uint8_t* px = View.Bitmap.ScanLine(p.y) + 3 * p.x;
       px[0] = c.B;
@@ -134,6 +130,7 @@ private:
   TView3D& View;
   TLineLog* Lines;
   double KX = 0, KY = 0, QX = 0, QY = 0;
+  double M[3][2] = {};
 };
 
 }  // namespace
@@ -142,7 +139,7 @@ void ReferencePicture(TView3D& View, const TControlGrid& Patch1, const TControlG
                       double Alfa, double Beta, TLineLog* Lines) {
   for (int y = 0; y < View.ImageHeight(); ++y)
     for (int x = 0; x < 3 * View.ImageWidth(); ++x) View.Bitmap.ScanLine(y)[x] = 255;
-  if (Lines) Lines->Fill(255, 255, 255);
+  if (Lines) Lines->Fill({255, 255, 255});
   Drawing d(View, Lines);
   d.Patch(Patch1, Alfa, Beta, {200, 0, 0}, {0, 200, 0});
   d.Patch(Patch2, Alfa, Beta, {0, 0, 200}, {200, 0, 200});

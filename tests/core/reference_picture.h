@@ -11,7 +11,7 @@
 extern const double SampleValues[21];
 
 // Draws what "Start" draws into View, using the bounds View.X1, X2, Y1.
-// Only SetView and the pen are taken from the engine. Faults are raised as
+// Only the pen is taken from the engine. Faults are raised as
 // FloatFault at the step where the rules raise them; pixels drawn before stay.
 // When Lines is given, every segment drawn or skipped is added to it, with
 // its pixel ends and colour, in drawing order.

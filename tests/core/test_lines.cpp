@@ -34,11 +34,11 @@ TPixelSet AsSet(const TPixels& ps) {
   return s;
 }
 
-const TRgb Ink{10, 20, 30};
+const TColour Ink{10, 20, 30};
 
 TPixelSet Drawn(TView3D& View, TPixelPoint a, TPixelPoint b) {
-  View.FillImage(255, 255, 255);
-  View.PutLine(a, b, Ink.R, Ink.G, Ink.B);
+  View.FillImage({255, 255, 255});
+  View.PutLine(a, b, Ink);
   return InkedPixels(View.Bitmap);
 }
 
@@ -75,7 +75,7 @@ void ExpectWriteOrder(TPixelPoint p1, TPixelPoint p2, const TPixels& order) {
   TView3D View;
   MakeWhiteView(View, 1400, 8);  // rows longer than a memory page
   const TPixels firsts =
-      TraceFirstWrites(View.Bitmap, [&] { View.PutLine(p1, p2, Ink.R, Ink.G, Ink.B); });
+      TraceFirstWrites(View.Bitmap, [&] { View.PutLine(p1, p2, Ink); });
   const std::string what = Show({p1, p2}) + " want " + Show(order);
   ASSERT_FALSE(firsts.empty()) << what;
   // Every noted write is a pixel of the line, met in the expected order.
@@ -112,7 +112,7 @@ TEST(PutLine, WritesInTheListedOrder) {
 TEST(PutLine, ColourBytesGoBlueGreenRedAtThreeBytesPerColumn) {
   TView3D View;
   MakeWhiteView(View, 9, 9);
-  View.PutLine({4, 7}, {4, 7}, 10, 20, 30);
+  View.PutLine({4, 7}, {4, 7}, {10, 20, 30});
   for (int r = 0; r < 9; ++r)
     for (int b = 0; b < View.Bitmap.Stride(); ++b) {
       int want = 255;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "fpfault.h"
@@ -28,7 +30,7 @@ TEST(Surface, FillImageWritesBlueGreenRedIntoEveryPixel) {
   TView3D View;
   for (auto [w, h] : {std::pair{500, 505}, std::pair{7, 5}}) {
     View.SetImageSize(w, h);
-    View.FillImage(1, 2, 3);
+    View.FillImage({1, 2, 3});
     int wrong = 0;
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) {
@@ -37,7 +39,7 @@ TEST(Surface, FillImageWritesBlueGreenRedIntoEveryPixel) {
       }
     EXPECT_EQ(wrong, 0) << w << "x" << h;
 
-    View.FillImage(255, 255, 255);
+    View.FillImage({255, 255, 255});
     for (int r = 0; r < h; ++r)
       for (int b = 0; b < 3 * w; ++b) wrong += View.Bitmap.ScanLine(r)[b] != 255;
     EXPECT_EQ(wrong, 0) << w << "x" << h;
@@ -134,6 +136,30 @@ TEST(Mapping, AFaultingWindowKeepsWhatWasNotYetStored) {
     EXPECT_EQ(View.KY, 0.8333333333333334) << c.name;
     EXPECT_EQ(View.QX, 250.0) << c.name;
     EXPECT_EQ(View.QY, 255.0) << c.name;
+  }
+}
+
+// Each scale is stored before the offsets use it: -X1 * KX with KX already
+// a double, not the exact quotient. Held bit for bit on windows whose
+// scales are not exact.
+TEST(Mapping, OffsetsUseTheStoredScales) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> bound(-1000, 1000);
+  for (int n = 0; n < 20000; ++n) {
+    const double x1 = bound(rng), x2 = bound(rng), y1 = bound(rng), y2 = bound(rng);
+    if (x1 == x2 || y1 == y2) continue;
+    TView3D View;
+    PrepareFreshView(View);
+    View.SetWindow(x1, x2, y1, y2);
+    // The differences may be carried wider inside the quotients.
+    const double kx = static_cast<double>(500.0L / (static_cast<long double>(x2) - x1));
+    const double ky = static_cast<double>(505.0L / (static_cast<long double>(y2) - y1));
+    const double qx = -x1 * kx;
+    const double qy = y2 * ky;
+    ASSERT_EQ(std::memcmp(&View.KX, &kx, sizeof kx), 0) << x1 << " " << x2;
+    ASSERT_EQ(std::memcmp(&View.KY, &ky, sizeof ky), 0) << y1 << " " << y2;
+    ASSERT_EQ(std::memcmp(&View.QX, &qx, sizeof qx), 0) << x1 << " " << x2;
+    ASSERT_EQ(std::memcmp(&View.QY, &qy, sizeof qy), 0) << y1 << " " << y2;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "patch.h"
 #include "patchdata.h"
 #include "reference_picture.h"
+#include "start.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -190,6 +191,42 @@ TEST(DrawPatch, FitsTheTopBoundToTheImage) {
   }
 }
 
+// ((X2 - X1) * H) / W + Y1: the product, then the quotient, then the sum,
+// held bit for bit where the order matters.
+TEST(DrawPatch, FitsTheTopBoundInTheWrittenOrder) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> bound(-1000, 1000);
+  // About one window in ten thousand tells the orders apart.
+  for (int n = 0; n < 500000; ++n) {
+    const double x1 = bound(rng), x2 = bound(rng), y1 = bound(rng);
+    const long double product = (static_cast<long double>(x2) - x1) * 505;
+    const double want = static_cast<double>(product / 500 + y1);
+    const double got = FitY2(x1, x2, y1, 500, 505);
+    ASSERT_TRUE(SameBits(got, want)) << x1 << " " << x2 << " " << y1;
+  }
+}
+
+// The mapping is set before the projection: a fault in the one leaves the
+// other as the order makes it.
+TEST(DrawPatch, SetsTheWindowBeforeTheView) {
+  TControlGrid g;
+  TView3D View;
+  PrepareFreshView(View);
+  View.X1 = -300;
+  View.X2 = 300;
+  View.Y1 = -300;
+  EXPECT_EQ(FaultOf([&] { DrawPatch(View, g, 0, 30, {200, 0, 0}, {0, 200, 0}); }),
+            "Floating point division by zero");
+  EXPECT_EQ(View.QX, 250);  // the window was set
+  EXPECT_EQ(View.QY, 255);
+
+  View.X1 = View.X2 = 5;
+  View.ProjMatrix[0][0] = 7;
+  EXPECT_EQ(FaultOf([&] { DrawPatch(View, g, 20, 30, {200, 0, 0}, {0, 200, 0}); }),
+            "Floating point division by zero");
+  EXPECT_EQ(View.ProjMatrix[0][0], 7);  // the view was not
+}
+
 struct Corner {
   const char* name;
   int patch, i, j;
@@ -202,9 +239,9 @@ const Corner Corners[] = {
     {"Patch2[3][0]", 2, 3, 0, 465, 192}, {"Patch2[3][3]", 2, 3, 3, 380, 295},
 };
 
-const TRgb Red{200, 0, 0}, Green{0, 200, 0}, Blue{0, 0, 200}, Magenta{200, 0, 200};
+const TColour Red{200, 0, 0}, Green{0, 200, 0}, Blue{0, 0, 200}, Magenta{200, 0, 200};
 
-bool NearbyHas(const TBitmap& b, int c, int r, TRgb colour) {
+bool NearbyHas(const TBitmap& b, int c, int r, TColour colour) {
   for (int y = r - 1; y <= r + 1; ++y)
     for (int x = c - 1; x <= c + 1; ++x)
       if (PixelAt(b, x, y) == colour) return true;
@@ -213,10 +250,8 @@ bool NearbyHas(const TBitmap& b, int c, int r, TRgb colour) {
 
 TEST(DrawPatch, DefaultPictureNetCorners) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
-  LoadPatches(TPanelTexts{}, View, Model);
-  DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  ASSERT_EQ(FaultText(FreshStart(TPanelTexts{}, View, Model)), "no fault");
   EXPECT_EQ(View.KX, 500.0 / 600);
   EXPECT_EQ(View.KY, 500.0 / 600);
   EXPECT_EQ(View.QX, 250);
@@ -239,31 +274,22 @@ TEST(DrawPatch, DefaultPictureNetCorners) {
 
 TEST(DrawPatch, EqualXBoundsDivideByZeroBeforeAnythingIsDrawn) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
   TPanelTexts texts;
   texts.X1 = texts.X2 = "120";
-  LoadPatches(texts, View, Model);
-  try {
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-    ADD_FAILURE() << "no fault";
-  } catch (const FloatFault& e) {
-    EXPECT_STREQ(e.what(), "Floating point division by zero");
-  }
+  EXPECT_EQ(FaultText(FreshStart(texts, View, Model)), "Floating point division by zero");
   EXPECT_EQ(View.Y2, View.Y1);
   EXPECT_TRUE(InkedPixels(View.Bitmap).empty());
 }
 
 TEST(DrawPatch, ReversedXBoundsTurnThePictureUpsideDownAndLeftToRight) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
   TPanelTexts texts;
   texts.X1 = "300";
   texts.X2 = "-300";
   texts.Y1 = "306";
-  LoadPatches(texts, View, Model);
-  DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  ASSERT_EQ(FaultText(FreshStart(texts, View, Model)), "no fault");
   EXPECT_EQ(View.Y2, -300);
   for (const Corner& c : Corners) {
     const TControlGrid& g = c.patch == 1 ? Model.Patch1 : Model.Patch2;

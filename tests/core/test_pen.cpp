@@ -24,7 +24,7 @@ std::string Show(TPixelPoint a, TPixelPoint b) {
 }
 
 TPixelSet PenPixels(TView3D& View, TPixelPoint a, TPixelPoint b) {
-  View.FillImage(255, 255, 255);
+  View.FillImage({255, 255, 255});
   View.Canvas.MoveTo(a.x, a.y);
   View.Canvas.LineTo(b.x, b.y);
   return InkedPixels(View.Bitmap);
@@ -57,17 +57,17 @@ protected:
 TEST_F(Pen, ColourValueIsRedInTheLowByte) {
   UsePixelMapping(View);
   struct Case {
-    std::uint8_t r, g, b;
+    TColour colour;
     std::int32_t value;
   };
-  const Case cases[] = {{200, 0, 0, 200}, {0, 0, 200, 200 * 65536}, {10, 20, 30, 1971210}};
+  const Case cases[] = {{{200, 0, 0}, 200}, {{0, 0, 200}, 200 * 65536}, {{10, 20, 30}, 1971210}};
   for (const Case& c : cases) {
-    View.FillImage(255, 255, 255);
-    View.DrawPenSegment(PixelPoint(View, 3, 3), PixelPoint(View, 20, 9), c.r, c.g, c.b);
+    View.FillImage({255, 255, 255});
+    View.DrawPenSegment(PixelPoint(View, 3, 3), PixelPoint(View, 20, 9), c.colour);
     EXPECT_EQ(View.Canvas.Pen.Color, c.value);
     const TPixelSet inked = InkedPixels(View.Bitmap);
     EXPECT_FALSE(inked.empty());
-    EXPECT_EQ(PixelsOfColour(View.Bitmap, {c.r, c.g, c.b}), inked);
+    EXPECT_EQ(PixelsOfColour(View.Bitmap, c.colour), inked);
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Pen, LineToMovesThePenToItsEnd) {
   EXPECT_EQ(View.Canvas.PenPosX(), 30);
   EXPECT_EQ(View.Canvas.PenPosY(), 40);
   // The next LineTo continues from there.
-  View.FillImage(255, 255, 255);
+  View.FillImage({255, 255, 255});
   View.Canvas.LineTo(50, 40);
   EXPECT_EQ(InkedPixels(View.Bitmap), Reference({30, 40}, {50, 40}));
 }

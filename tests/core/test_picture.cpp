@@ -10,7 +10,9 @@
 #include "fpfault.h"
 #include "patch.h"
 #include "patchdata.h"
+#include "picture_difference.h"
 #include "reference_picture.h"
+#include "test_name.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -33,12 +35,7 @@ std::string Outcome(TView3D& View, const Scene& s, Draw draw) {
   View.X1 = s.x1;
   View.X2 = s.x2;
   View.Y1 = s.y1;
-  try {
-    draw();
-  } catch (const FloatFault& e) {
-    return e.what();
-  }
-  return "drawn";
+  return FaultOf(draw);
 }
 
 // Empty when both logs hold the same lines, else the first difference.
@@ -47,7 +44,7 @@ std::string LogDifference(const TLineLog& Got, const TLineLog& Want) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%s %s (%d, %d)-(%d, %d) colour %d %d %d",
                   l.Route == TLineRoute::Pen ? "pen" : "pixel", l.Drawn ? "drawn" : "skipped",
-                  l.P1.x, l.P1.y, l.P2.x, l.P2.y, l.R, l.G, l.B);
+                  l.P1.x, l.P1.y, l.P2.x, l.P2.y, l.Colour.R, l.Colour.G, l.Colour.B);
     return std::string(buf);
   };
   const std::size_t n = std::min(Got.Lines.size(), Want.Lines.size());
@@ -58,7 +55,7 @@ std::string LogDifference(const TLineLog& Got, const TLineLog& Want) {
   if (Got.Lines.size() != Want.Lines.size())
     return std::to_string(Got.Lines.size()) + " lines, expected " +
            std::to_string(Want.Lines.size());
-  if (!std::equal(Got.Background, Got.Background + 3, Want.Background)) return "background";
+  if (!(Got.Background == Want.Background)) return "background";
   return "";
 }
 
@@ -71,9 +68,10 @@ TEST_P(Picture, MatchesThePlainDrawing) {
   TView3D Engine, Plain;
   const std::string got =
       Outcome(Engine, s, [&] { DrawBothPatches(Engine, p1, p2, s.alfa, s.beta); });
-  const std::string want = Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
+  const std::string want =
+      Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
   EXPECT_EQ(got, want) << Name(s);
-  EXPECT_EQ(BitmapDifference(Engine.Bitmap, Plain.Bitmap), "") << Name(s);
+  EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName()), "") << Name(s);
 
   // With a line log attached the engine draws the same pixels, and logs the
   // segments the plain drawing meets, in its order, up to the same fault.
@@ -81,7 +79,8 @@ TEST_P(Picture, MatchesThePlainDrawing) {
   TLineLog engineLines, plainLines;
   Logged.LineLog = &engineLines;
   EXPECT_EQ(Outcome(Logged, s, [&] { DrawBothPatches(Logged, p1, p2, s.alfa, s.beta); }), want);
-  EXPECT_EQ(BitmapDifference(Logged.Bitmap, Plain.Bitmap), "") << Name(s);
+  EXPECT_EQ(PictureDifference(Logged.Bitmap, Plain.Bitmap, CurrentTestName() + "-logged"), "")
+      << Name(s);
   Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta, &plainLines); });
   EXPECT_EQ(LogDifference(engineLines, plainLines), "") << Name(s);
   // The fit may be carried wider than double: the last bit may differ.
@@ -108,6 +107,9 @@ const Scene Scenes[] = {
     {270, 60, -300, 300, -300},
     {360, 89, -300, 300, -300},
     {90, 30, -300, 300, -300},     // drawn or an invalid operation
+    {30, 41, -300, 300, -300},     // sine one half: points land half-way
+    {210, 49, -300, 300, -300},    // between pixels, the last bit decides
+    {-30, 66, -300, 300, -300},
     {20, 30, -60, 60, -60},        // zoomed in: most segments leave the image
     {20, 30, -20, 20, 75},
     {20, 30, -3000, 3000, -3000},  // zoomed out

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "fpfault.h"
+#include "reference_projection.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -57,6 +60,12 @@ Matrix6 ViewFrom(double alfa, double beta) {
 }
 
 const Matrix6 Sentinel{7, 7, 7, 7, 7, 7};
+
+std::string Text(const Matrix6& m) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "%a %a %a %a %a %a", m.m11, m.m12, m.m21, m.m22, m.m31, m.m32);
+  return buf;
+}
 
 std::string SetViewFault(TView3D& View, double alfa, double beta) {
   try {
@@ -128,11 +137,8 @@ TEST(Projection, OtherAnglesWorkedExamples) {
   }
 }
 
-TEST(Projection, ViewsAlongAnAxis) {
+TEST(Projection, ViewFromStraightAbove) {
   TView3D View;
-  View.SetView(180, 45);
-  ExpectMatrixNear(Read(View), {0.000000, 0.707107, -1.000000, 0.000000, 0, 0.707107}, Printed,
-                   "180, 45");
   // Straight from above, cos b leaves a residue rather than an exact 0.
   View.SetView(20, 90);
   EXPECT_NE(View.ProjMatrix[2][1], 0.0);
@@ -176,32 +182,79 @@ TEST(Projection, AZeroAngleDividesByZeroAndKeepsTheMatrix) {
   }
 }
 
-// At folded angles of exactly 90 or 180 one radicand is 0 in exact
-// arithmetic, and rounding decides between the view and an invalid
-// operation. With the intermediates carried wider every whole vertical angle
-// gives the view.
-TEST(Projection, DegenerateHorizontalAnglesGiveTheView) {
-  for (double alfa : {90.0, 180.0, 270.0, 360.0}) {
-    for (int beta = -179; beta <= 179; ++beta) {
-      if (beta == 0) continue;
+// Every whole angle pair over several turns, the fault kind included, against
+// the matrix worked out step by step apart from the engine. Stored bits are
+// compared, so a value left unrounded between two steps shows.
+TEST(Projection, MatchesTheStepByStepMatrixToTheLastBit) {
+  int faults = 0;
+  for (int alfa = -360; alfa <= 720; ++alfa) {
+    for (int beta = -180; beta <= 180; ++beta) {
       TView3D View;
+      Store(View, Sentinel);
+      double want[3][2] = {{7, 7}, {7, 7}, {7, 7}};
+      std::string wantFault = "no fault";
+      try {
+        ReferenceSetView(alfa, beta, want);
+      } catch (const FloatFault& e) {
+        wantFault = e.what();
+        ++faults;
+      }
       const std::string what = std::to_string(alfa) + ", " + std::to_string(beta);
-      ASSERT_EQ(SetViewFault(View, alfa, beta), "no fault") << what;
-      // Below the horizon the construction mirrors the view; above it the
-      // matrix is the parallel view from that direction.
-      if (beta > 0) ExpectMatrixNear(Read(View), ViewFrom(alfa, beta), 1e-7, what);
+      ASSERT_EQ(SetViewFault(View, alfa, beta), wantFault) << what;
+      ASSERT_EQ(std::memcmp(View.ProjMatrix, want, sizeof want), 0)
+          << what << ": got " << Text(Read(View)) << ", want "
+          << Text({want[0][0], want[0][1], want[1][0], want[1][1], want[2][0], want[2][1]});
     }
   }
-  const AngleCase worked[] = {
-      {90, 30, {-1, 0, 0, -0.5, 0, 0.866025}},
-      {180, 30, {0.000000, 0.500000, -1.000000, 0.000000, 0, 0.866025}},
-  };
-  for (const AngleCase& c : worked) {
-    TView3D View;
-    View.SetView(c.alfa, c.beta);
-    ExpectMatrixNear(Read(View), c.want, Printed,
-                     std::to_string(c.alfa) + ", " + std::to_string(c.beta));
+  // Zero angles and the degenerate ones both occur in the sweep.
+  EXPECT_GT(faults, 1081 + 361);
+}
+
+// At folded angles of exactly 90 or 180 one radicand is 0 in exact
+// arithmetic, and the rounding of the stored cosine decides between the view
+// and an invalid operation. Both occur; a fault keeps the entries stored
+// before it.
+TEST(Projection, DegenerateHorizontalAnglesGiveTheViewOrAnInvalidOperation) {
+  for (double alfa : {90.0, 180.0, 270.0, 360.0}) {
+    int views = 0, invalid = 0;
+    for (int beta = 1; beta <= 179; ++beta) {
+      TView3D View;
+      Store(View, Sentinel);
+      const std::string what = std::to_string(alfa) + ", " + std::to_string(beta);
+      const std::string fault = SetViewFault(View, alfa, beta);
+      if (fault == "no fault") {
+        ++views;
+        ExpectMatrixNear(Read(View), ViewFrom(alfa, beta), 1e-7, what);
+      } else {
+        ++invalid;
+        ASSERT_EQ(fault, "Invalid floating point operation") << what;
+        EXPECT_EQ(View.ProjMatrix[1][0], 7) << what;  // M21 onwards never stored
+        EXPECT_EQ(View.ProjMatrix[1][1], 7) << what;
+        EXPECT_EQ(View.ProjMatrix[2][1], 7) << what;
+      }
+    }
+    EXPECT_GT(views, 0) << alfa;
+    EXPECT_GT(invalid, 0) << alfa;
   }
+
+  // The worked view from 180 degrees, 45 up.
+  TView3D View;
+  View.SetView(180, 45);
+  ExpectMatrixNear(Read(View), {0.000000, 0.707107, -1.000000, 0.000000, 0, 0.707107}, Printed,
+                   "180, 45");
+
+  // (90, 30): the cosine Ty rounds to just below -1, so M21's radicand is
+  // negative; M11 and M12 are already stored.
+  Store(View, Sentinel);
+  EXPECT_EQ(SetViewFault(View, 90, 30), "Invalid floating point operation");
+  EXPECT_EQ(View.ProjMatrix[0][0], -1);
+  EXPECT_NE(View.ProjMatrix[0][1], 7);
+  EXPECT_LT(std::fabs(View.ProjMatrix[0][1]), 1e-16);
+  EXPECT_EQ(View.ProjMatrix[1][0], 7);
+  // At 360 the fold gives 180 and M11's radicand goes first: nothing stored.
+  Store(View, Sentinel);
+  EXPECT_EQ(SetViewFault(View, 360, 30), "Invalid floating point operation");
+  EXPECT_TRUE(Same(Read(View), Sentinel));
 }
 
 TEST(Projection, VectorHelpers) {
@@ -213,6 +266,25 @@ TEST(Projection, VectorHelpers) {
   EXPECT_EQ(TView3D::VecDot({1, 2, 3}, {4, -5, 6}), 12);
   EXPECT_EQ(TView3D::VecLength({3, 4, 12}), 13);
   EXPECT_EQ(TView3D::VecLength({0, 0, 0}), 0);
+}
+
+// X = M11 x + M21 y + M31 z and Y likewise, each summed left to right in
+// doubles: held bit for bit, so a sum in another order shows.
+TEST(Projection, ProjectPointSumsLeftToRight) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> entry(-1, 1), coord(-400, 400);
+  for (int n = 0; n < 20000; ++n) {
+    TView3D View;
+    const Matrix6 m{entry(rng), entry(rng), entry(rng), entry(rng), entry(rng), entry(rng)};
+    Store(View, m);
+    const TPoint3D p{coord(rng), coord(rng), coord(rng)};
+    TPoint2D w;
+    View.ProjectPoint(p, w);
+    const double X = (m.m11 * p.x + m.m21 * p.y) + m.m31 * p.z;
+    const double Y = (m.m12 * p.x + m.m22 * p.y) + m.m32 * p.z;
+    ASSERT_EQ(std::memcmp(&w.X, &X, sizeof X), 0) << n;
+    ASSERT_EQ(std::memcmp(&w.Y, &Y, sizeof Y), 0) << n;
+  }
 }
 
 TEST(Projection, ProjectPointTakesRowsForCoordinates) {

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "fpfault.h"
-#include "patch.h"
 #include "patchdata.h"
+#include "picture.h"
+#include "picture_difference.h"
+#include "start.h"
+#include "test_name.h"
 #include "view3d.h"
 
 namespace {
@@ -78,29 +80,9 @@ protected:
 // The picture the engine draws in-process for the same panel texts.
 QImage InProcess(const TPanelTexts& texts) {
   TView3D View;
-  PrepareFreshView(View);
   TPatchModel Model;
-  try {
-    LoadPatches(texts, View, Model);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  } catch (const FloatFault&) {
-  }
-  QImage img(View.ImageWidth(), View.ImageHeight(), QImage::Format_RGB888);
-  for (int y = 0; y < View.ImageHeight(); ++y)
-    for (int x = 0; x < View.ImageWidth(); ++x) {
-      const std::uint8_t* p = View.Bitmap.ScanLine(y) + 3 * x;
-      img.setPixelColor(x, y, QColor(p[2], p[1], p[0]));
-    }
-  return img;
-}
-
-// Pixels that differ between the two pictures (colours compared as RGB).
-int Differences(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
+  FreshStart(texts, View, Model);  // a fault leaves the picture as far as it got
+  return PictureImage(View.Bitmap).copy();
 }
 
 bool AllWhite(const QImage& img) {
@@ -127,7 +109,7 @@ TEST_F(RenderCommand, DefaultPicture) {
   EXPECT_EQ(r.picture.pixel(465, 192), magenta);
   EXPECT_EQ(r.picture.pixel(380, 295), magenta);
   EXPECT_EQ(r.picture.pixel(0, 0), qRgb(255, 255, 255));
-  EXPECT_EQ(Differences(r.picture, InProcess({})), 0);
+  EXPECT_EQ(PictureDifference(r.picture, InProcess({}), CurrentTestName()), "");
 }
 
 TEST_F(RenderCommand, PanelTextsAreReadAsThePanelReadsThem) {
@@ -141,10 +123,10 @@ TEST_F(RenderCommand, PanelTextsAreReadAsThePanelReadsThem) {
   const Result r = Run({"--alfa", "abc", "--beta=75", "--x1", "-2.5e2", "--x2", "  250", "--y1",
                         "-250.000", "--y2", "whatever"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Differences(r.picture, InProcess(texts)), 0);
+  EXPECT_EQ(PictureDifference(r.picture, InProcess(texts), CurrentTestName()), "");
   TPanelTexts one = texts;
   one.Alfa = "1";
-  EXPECT_EQ(Differences(r.picture, InProcess(one)), 0);
+  EXPECT_EQ(PictureDifference(r.picture, InProcess(one), CurrentTestName() + "-alfa-1"), "");
 }
 
 struct FaultCase {
@@ -193,7 +175,7 @@ TEST_F(RenderCommand, APictureEndedByAFaultKeepsWhatWasDrawn) {
   texts.X1 = x1;
   texts.X2 = x2;
   texts.Y1 = y1;
-  EXPECT_EQ(Differences(r.picture, InProcess(texts)), 0);
+  EXPECT_EQ(PictureDifference(r.picture, InProcess(texts), CurrentTestName()), "");
 }
 
 TEST_F(RenderCommand, UsageErrorsExitTwo) {

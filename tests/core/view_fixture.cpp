@@ -1,10 +1,8 @@
 #include "view_fixture.h"
 
-#include <cstdio>
-
 void MakeWhiteView(TView3D& View, int W, int H) {
   View.SetImageSize(W, H);
-  View.FillImage(255, 255, 255);
+  View.FillImage({255, 255, 255});
   View.Canvas.Pen.Width = 2;
 }
 
@@ -23,7 +21,7 @@ TPoint3D PixelPoint(const TView3D& View, double c, double r) {
   return {c, View.ImageHeight() - r, 0};
 }
 
-TRgb PixelAt(const TBitmap& Bitmap, int x, int y) {
+TColour PixelAt(const TBitmap& Bitmap, int x, int y) {
   const std::uint8_t* p = Bitmap.ScanLine(y) + 3 * x;
   return {p[2], p[1], p[0]};
 }
@@ -36,33 +34,10 @@ TPixelSet InkedPixels(const TBitmap& Bitmap) {
   return s;
 }
 
-TPixelSet PixelsOfColour(const TBitmap& Bitmap, TRgb Colour) {
+TPixelSet PixelsOfColour(const TBitmap& Bitmap, TColour Colour) {
   TPixelSet s;
   for (int y = 0; y < Bitmap.Height(); ++y)
     for (int x = 0; x < Bitmap.Width(); ++x)
       if (PixelAt(Bitmap, x, y) == Colour) s.insert({x, y});
   return s;
-}
-
-std::string BitmapDifference(const TBitmap& Got, const TBitmap& Want) {
-  char buf[200];
-  if (Got.Width() != Want.Width() || Got.Height() != Want.Height()) {
-    std::snprintf(buf, sizeof buf, "size %dx%d, want %dx%d", Got.Width(), Got.Height(),
-                  Want.Width(), Want.Height());
-    return buf;
-  }
-  int differing = 0;
-  std::string first;
-  for (int y = 0; y < Got.Height(); ++y)
-    for (int x = 0; x < Got.Width(); ++x) {
-      const TRgb g = PixelAt(Got, x, y), w = PixelAt(Want, x, y);
-      if (g == w) continue;
-      if (differing++ == 0) {
-        std::snprintf(buf, sizeof buf, "pixel (%d, %d) is %d,%d,%d, want %d,%d,%d", x, y, g.R,
-                      g.G, g.B, w.R, w.G, w.B);
-        first = buf;
-      }
-    }
-  if (differing == 0) return {};
-  return first + " (" + std::to_string(differing) + " pixels differ)";
 }

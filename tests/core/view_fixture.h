@@ -8,27 +8,12 @@
 #include <utility>
 
 #include "bitmap.h"
-#include "fpfault.h"
+#include "colour_print.h"
+#include "fault_text.h"
 #include "geometry.h"
 #include "view3d.h"
 
-// The message of the fault f raises, or "no fault".
-template <typename F>
-std::string FaultOf(F f) {
-  try {
-    f();
-  } catch (const FloatFault& e) {
-    return e.what();
-  }
-  return "no fault";
-}
-
-struct TRgb {
-  std::uint8_t R = 0, G = 0, B = 0;
-  friend bool operator==(const TRgb&, const TRgb&) = default;
-};
-
-constexpr TRgb White{255, 255, 255};
+constexpr TColour White{255, 255, 255};
 
 inline bool operator==(const TPixelPoint& a, const TPixelPoint& b) {
   return a.x == b.x && a.y == b.y;
@@ -42,15 +27,11 @@ void MakeWhiteView(TView3D& View, int W, int H);
 void UsePixelMapping(TView3D& View);
 TPoint3D PixelPoint(const TView3D& View, double c, double r);
 
-TRgb PixelAt(const TBitmap& Bitmap, int x, int y);
+TColour PixelAt(const TBitmap& Bitmap, int x, int y);
 
 using TPixelSet = std::set<std::pair<int, int>>;  // (x, y)
 
 // Pixels that are not white.
 TPixelSet InkedPixels(const TBitmap& Bitmap);
 // Pixels of exactly this colour.
-TPixelSet PixelsOfColour(const TBitmap& Bitmap, TRgb Colour);
-
-// Empty when both bitmaps have the same size and pixel bytes; otherwise says
-// where they first differ.
-std::string BitmapDifference(const TBitmap& Got, const TBitmap& Want);
+TPixelSet PixelsOfColour(const TBitmap& Bitmap, TColour Colour);

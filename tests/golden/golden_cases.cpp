@@ -1,7 +1,5 @@
 #include "golden_cases.h"
 
-#include "patch.h"
-
 namespace {
 
 TPanelTexts Angles(const char* Alfa, const char* Beta) {
@@ -48,16 +46,4 @@ const std::vector<TGoldenCase>& GoldenCases() {
       {"no-width", Window("5", "5", "-300"), FloatFaultKind::DivisionByZero},
   };
   return cases;
-}
-
-std::optional<FloatFaultKind> DrawGoldenCase(const TGoldenCase& Case, TView3D& View) {
-  PrepareFreshView(View);
-  TPatchModel Model;
-  try {
-    LoadPatches(Case.Panel, View, Model);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  } catch (const FloatFault& f) {
-    return f.Kind;
-  }
-  return std::nullopt;
 }

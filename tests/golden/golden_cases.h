@@ -8,7 +8,6 @@
 
 #include "fpfault.h"
 #include "patchdata.h"
-#include "view3d.h"
 
 struct TGoldenCase {
   std::string Name;  // the picture is data/<Name>.png
@@ -18,8 +17,5 @@ struct TGoldenCase {
   std::optional<FloatFaultKind> Fault;
 };
 
+// Each is drawn by FreshStart with its panel texts.
 const std::vector<TGoldenCase>& GoldenCases();
-
-// Draws Case into View as "Start" does and returns the fault that ended the
-// drawing, if one did.
-std::optional<FloatFaultKind> DrawGoldenCase(const TGoldenCase& Case, TView3D& View);

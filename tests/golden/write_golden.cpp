@@ -5,6 +5,7 @@
 
 #include "golden_cases.h"
 #include "picture.h"
+#include "start.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const TGoldenCase& c : GoldenCases()) {
     TView3D View;
-    if (DrawGoldenCase(c, View) != c.Fault) {
+    TPatchModel Model;
+    if (FreshStart(c.Panel, View, Model) != c.Fault) {
       std::fprintf(stderr, "%s: the drawing did not end as expected\n", c.Name.c_str());
       ++failures;
       continue;

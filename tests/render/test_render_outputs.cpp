@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fault_text.h"
+#include "picture.h"
+#include "picture_difference.h"
+#include "test_name.h"
 #include "tool_run.h"
 
 namespace {
@@ -26,7 +30,15 @@ QImage Decode(const std::string& Bytes) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage EnginePicture(const TPanelTexts& Texts) { return BitmapImage(EngineRun(Texts).View->Bitmap); }
+QImage EnginePicture(const TPanelTexts& Texts) {
+  return PictureImage(EngineRun(Texts).View->Bitmap).copy();
+}
+
+// Empty when the pictures are the same; the pictures of a mismatch are
+// named after the test and Label.
+std::string Difference(const QImage& Got, const QImage& Want, const std::string& Label) {
+  return PictureDifference(Got, Want, CurrentTestName() + "-" + Label);
+}
 
 TPanelTexts Angles(const std::string& Alfa, const std::string& Beta) {
   TPanelTexts t;
@@ -73,7 +85,7 @@ TEST(RenderOutputs, FormatsFollowTheFileNameOrTheFormatOption) {
     }
     EXPECT_TRUE(StartsWith(bytes, c.Magic)) << bytes.substr(0, 20);
     if (&c.Magic == &Png) {
-      EXPECT_EQ(ImageDifference(Decode(bytes), want), "");
+      EXPECT_EQ(Difference(Decode(bytes), want, c.Name), "");
     }
     if (&c.Magic == &Svg) {
       EXPECT_NE(bytes.find("<svg width=\"500\" height=\"505\"\n viewBox=\"0 0 500 505\""),
@@ -196,7 +208,9 @@ TEST(RenderOutputs, AnAngleThatIsNoWholeNumberDrawsAsOneWithAWarning) {
     EXPECT_EQ(r.Err, c.Warns ? warning : "");
     TPanelTexts texts;
     (std::string(c.Option) == "--alfa" ? texts.Alfa : texts.Beta) = c.Text;
-    EXPECT_EQ(ImageDifference(Decode(ReadFile(dir.File("v.png"))), EnginePicture(texts)), "");
+    EXPECT_EQ(Difference(Decode(ReadFile(dir.File("v.png"))), EnginePicture(texts),
+                         std::string(c.Option + 2) + "-" + c.Text),
+              "");
   }
 }
 
@@ -204,7 +218,7 @@ TEST(RenderOutputs, VersionAndHelp) {
   TScratchDir dir;
   const TToolRun version = dir.Run({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out, "quiltmere-render " QUILTMERE_VERSION "\n");
+  EXPECT_TRUE(StartsWith(version.Out, "quiltmere-render " QUILTMERE_VERSION "\n")) << version.Out;
   const TToolRun help = dir.Run({"--help"});
   EXPECT_EQ(help.Status, 0);
   for (const char* topic : {"--out FILE", ".png", ".svg", ".pdf", "--format", "--scale",
@@ -308,10 +322,9 @@ TEST(RenderOutputs, RangesWriteOneNumberedFilePerView) {
   for (int k = 0; k < 6; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "f-%02d.png", k);
-    EXPECT_EQ(ImageDifference(Decode(ReadFile(dir.File(name))),
-                              EnginePicture(Angles(views[k][0], views[k][1]))),
-              "")
-        << name;
+    EXPECT_EQ(Difference(Decode(ReadFile(dir.File(name))),
+                         EnginePicture(Angles(views[k][0], views[k][1])), name),
+              "");
   }
 }
 
@@ -338,7 +351,8 @@ TEST(RenderOutputs, RangeStepsAndFrameFields) {
   // The descending range's first frame is the view at 30.
   TScratchDir dir;
   ASSERT_EQ(dir.Run({"--alfa", "30:10:-10", "--out", "d%d.png"}).Status, 0);
-  EXPECT_EQ(ImageDifference(Decode(ReadFile(dir.File("d0.png"))), EnginePicture(Angles("30", "30"))),
+  EXPECT_EQ(Difference(Decode(ReadFile(dir.File("d0.png"))), EnginePicture(Angles("30", "30")),
+                       "d0"),
             "");
 }
 
@@ -355,9 +369,9 @@ TEST(RenderOutputs, ARangeOnStandardOutputIsOnePngAfterAnother) {
   }
   ASSERT_EQ(pngs.size(), 3u);
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(ImageDifference(Decode(pngs[k]), EnginePicture(Angles(std::to_string(k + 1), "30"))),
-              "")
-        << k;
+    EXPECT_EQ(Difference(Decode(pngs[k]), EnginePicture(Angles(std::to_string(k + 1), "30")),
+                         std::to_string(k)),
+              "");
   EXPECT_TRUE(dir.Files().empty());
 }
 
@@ -370,10 +384,9 @@ TEST(RenderOutputs, AFaultInARangeNamesItsViewAndTheOthersAreDrawn) {
   EXPECT_EQ(r.Err, "f-0.png (alfa 0, beta 30): Floating point division by zero.\n");
   ASSERT_EQ(dir.Files(), (std::vector<std::string>{"f-0.png", "f-1.png", "f-2.png"}));
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(ImageDifference(Decode(ReadFile(dir.File("f-" + std::to_string(k) + ".png"))),
-                              EnginePicture(Angles(std::to_string(4 * k), "30"))),
-              "")
-        << k;
+    EXPECT_EQ(Difference(Decode(ReadFile(dir.File("f-" + std::to_string(k) + ".png"))),
+                         EnginePicture(Angles(std::to_string(4 * k), "30")), std::to_string(k)),
+              "");
 }
 
 // A fault part way through a drawing still gives a whole, well-formed file
@@ -381,7 +394,7 @@ TEST(RenderOutputs, AFaultInARangeNamesItsViewAndTheOthersAreDrawn) {
 TEST(RenderOutputs, AFaultPartWayStillWritesAWholeFile) {
   const TPanelTexts texts = ZoomedToFault();
   const TEngineRun engine = EngineRun(texts);
-  ASSERT_EQ(engine.Fault, "Invalid floating point operation");
+  ASSERT_EQ(FaultText(engine.Fault), "Invalid floating point operation");
   const Args window = {"--x1", texts.X1, "--x2", texts.X2, "--y1", texts.Y1};
   for (const char* file : {"v.png", "v.svg", "v.pdf"}) {
     SCOPED_TRACE(file);
@@ -393,7 +406,7 @@ TEST(RenderOutputs, AFaultPartWayStillWritesAWholeFile) {
     EXPECT_EQ(r.Err, "Invalid floating point operation.\n");
     const std::string bytes = ReadFile(dir.File(file));
     if (std::string(file).ends_with("png")) {
-      EXPECT_EQ(ImageDifference(Decode(bytes), BitmapImage(engine.View->Bitmap)), "");
+      EXPECT_EQ(Difference(Decode(bytes), PictureImage(engine.View->Bitmap), "png"), "");
     } else {
       EXPECT_TRUE(bytes.ends_with(file[2] == 's' ? "</svg>\n" : "%%EOF\n"));
     }

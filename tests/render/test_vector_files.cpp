@@ -31,7 +31,7 @@ struct TStroke {
 
 TStroke StrokeOf(const TLoggedLine& L) {
   return {L.P1.x + 0.5, L.P1.y + 0.5, L.P2.x + 0.5, L.P2.y + 0.5,
-          L.Route == TLineRoute::Pen ? 1.0 : 0.5, qRgb(L.R, L.G, L.B)};
+          L.Route == TLineRoute::Pen ? 1.0 : 0.5, qRgb(L.Colour.R, L.Colour.G, L.Colour.B)};
 }
 
 double Distance(double X, double Y, const TStroke& S) {
@@ -272,7 +272,7 @@ TEST_P(VectorFiles, RenderedLikeTheBitmap) {
       }
     EXPECT_EQ(far, 0) << "of " << pixels << " bitmap pixels";
     EXPECT_LT(hiddenPixels, (pixels + hiddenPixels) / 5) << "too many bitmap pixels hidden";
-    if (engine.Fault.empty()) {
+    if (!engine.Fault) {
       EXPECT_GT(inked, 10000);
       EXPECT_GT(shown, 500);
     }

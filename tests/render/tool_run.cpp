@@ -9,8 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "fpfault.h"
-#include "patch.h"
+#include "start.h"
 
 namespace fs = std::filesystem;
 
@@ -81,39 +80,9 @@ TEngineRun EngineRun(const TPanelTexts& Texts) {
   TEngineRun run;
   run.View = std::make_unique<TView3D>();
   run.View->LineLog = &run.Lines;
-  PrepareFreshView(*run.View);
   TPatchModel model;
-  try {
-    LoadPatches(Texts, *run.View, model);
-    DrawBothPatches(*run.View, model.Patch1, model.Patch2, model.Alfa, model.Beta);
-  } catch (const FloatFault& fault) {
-    run.Fault = fault.what();
-  }
+  run.Fault = FreshStart(Texts, *run.View, model);
   return run;
-}
-
-QImage BitmapImage(const TBitmap& Bitmap) {
-  QImage image(Bitmap.Width(), Bitmap.Height(), QImage::Format_RGB32);
-  for (int r = 0; r < Bitmap.Height(); ++r) {
-    const std::uint8_t* p = Bitmap.ScanLine(r);
-    for (int c = 0; c < Bitmap.Width(); ++c, p += 3) image.setPixel(c, r, qRgb(p[2], p[1], p[0]));
-  }
-  return image;
-}
-
-std::string ImageDifference(const QImage& Got, const QImage& Want) {
-  if (Got.size() != Want.size())
-    return "size " + std::to_string(Got.width()) + "x" + std::to_string(Got.height()) +
-           ", expected " + std::to_string(Want.width()) + "x" + std::to_string(Want.height());
-  for (int y = 0; y < Got.height(); ++y)
-    for (int x = 0; x < Got.width(); ++x)
-      if ((Got.pixel(x, y) & 0xffffff) != (Want.pixel(x, y) & 0xffffff)) {
-        char buf[120];
-        std::snprintf(buf, sizeof buf, "first at (%d, %d): #%06x, expected #%06x", x, y,
-                      Got.pixel(x, y) & 0xffffff, Want.pixel(x, y) & 0xffffff);
-        return buf;
-      }
-  return "";
 }
 
 TPanelTexts ZoomedToFault() {

@@ -2,12 +2,13 @@
 // draws and logs for the same panel texts.
 #pragma once
 
-#include <QImage>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fpfault.h"
 #include "linelog.h"
 #include "patchdata.h"
 #include "view3d.h"
@@ -45,16 +46,9 @@ std::string ReadFile(const std::filesystem::path& Path);
 struct TEngineRun {
   std::unique_ptr<TView3D> View;
   TLineLog Lines;
-  std::string Fault;  // the message; empty when the picture is complete
+  std::optional<FloatFaultKind> Fault;
 };
 TEngineRun EngineRun(const TPanelTexts& Texts);
-
-// The bitmap as 32-bit pixels, for comparing with decoded files.
-QImage BitmapImage(const TBitmap& Bitmap);
-
-// Empty when both images have the same size and colours, else where they
-// first differ.
-std::string ImageDifference(const QImage& Got, const QImage& Want);
 
 // Panel texts of a window zoomed so far in on a corner of the first net
 // that a point further along the net no longer maps to a pixel: the

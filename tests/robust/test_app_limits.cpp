@@ -6,8 +6,10 @@
 #include <QClipboard>
 #include <QTest>
 
+#include "fault_text.h"
+#include "pictures.h"
 #include "program.h"
-#include "start_run.h"
+#include "start.h"
 
 class TAppLimitsTest : public QObject {
   Q_OBJECT
@@ -41,18 +43,13 @@ private slots:
     QVERIFY(text.startsWith(edit->text()));
 
     QTest::mouseClick(panel.Start_Button, Qt::LeftButton);
-    TPanelTexts held;
-    held.X1 = panel.EditX1->text().toStdString();
-    held.X2 = panel.EditX2->text().toStdString();
-    held.Y1 = panel.EditY1->text().toStdString();
-    held.Y2 = panel.EditY2->text().toStdString();
-    held.Alfa = panel.SpinEditAlfa->text().toStdString();
-    held.Beta = panel.SpinEditBeta->text().toStdString();
-    const TStartRun want = StartFresh(held);
-    QCOMPARE(QString::fromStdString(FirstPixelDifference(Draw3D->Bitmap, want.View->Bitmap)), QString());
-    if (!want.Fault.empty()) {
+    TView3D want;
+    TPatchModel model;
+    const std::optional<FloatFaultKind> fault = FreshStart(panel.Texts(), want, model);
+    QCOMPARE(Difference(Draw3D->View.Bitmap, want.Bitmap), QString());
+    if (fault) {
       QVERIFY(!program.Reports.isEmpty());
-      QCOMPARE(program.Reports.last(), QString::fromStdString(want.Fault) + QLatin1Char('.'));
+      QCOMPARE(program.Reports.last(), QString::fromStdString(FaultText(fault)) + QLatin1Char('.'));
     }
   }
 };

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "colour_print.h"
+#include "fault_text.h"
 #include "fpfault.h"
-#include "start_run.h"
+#include "start.h"
 #include "textconv.h"
 
 namespace {
@@ -77,7 +79,7 @@ TEST(DoubleRangeTexts, RoundCorrectlyAtBothEnds) {
 
 struct TInk {
   int X, Y;
-  std::uint8_t B, G, R;
+  TColour Colour;
 };
 
 std::vector<TInk> Ink(const TBitmap& Bitmap) {
@@ -85,7 +87,7 @@ std::vector<TInk> Ink(const TBitmap& Bitmap) {
   for (int y = 0; y < Bitmap.Height(); ++y)
     for (int x = 0; x < Bitmap.Width(); ++x) {
       const std::uint8_t* p = Bitmap.ScanLine(y) + 3 * x;
-      if (p[0] != 255 || p[1] != 255 || p[2] != 255) ink.push_back({x, y, p[0], p[1], p[2]});
+      if (p[0] != 255 || p[1] != 255 || p[2] != 255) ink.push_back({x, y, {p[2], p[1], p[0]}});
     }
   return ink;
 }
@@ -110,8 +112,10 @@ TEST(DoubleRangeBounds, StartEndsAsTheArithmeticSays) {
        "Floating point overflow", {}},
       {"window too small for pixel numbers", "0", "1e-300", "0",
        "Invalid floating point operation", {}},
-      {"window from the bottom of the range up", "0", max, "-" + max, "", {{0, 5}, {0, 6}}},
-      {"window round the origin, huge", "-1e308", "1e308", "-1e308", "", {{250, 255}, {250, 256}}},
+      {"window from the bottom of the range up", "0", max, "-" + max, "no fault",
+       {{0, 5}, {0, 6}}},
+      {"window round the origin, huge", "-1e308", "1e308", "-1e308", "no fault",
+       {{250, 255}, {250, 256}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -119,9 +123,10 @@ TEST(DoubleRangeBounds, StartEndsAsTheArithmeticSays) {
     texts.X1 = c.X1;
     texts.X2 = c.X2;
     texts.Y1 = c.Y1;
-    const TStartRun run = StartFresh(texts);
-    EXPECT_EQ(run.Fault, c.Fault);
-    const std::vector<TInk> ink = Ink(run.View->Bitmap);
+    TView3D View;
+    TPatchModel Model;
+    EXPECT_EQ(FaultText(FreshStart(texts, View, Model)), c.Fault);
+    const std::vector<TInk> ink = Ink(View.Bitmap);
     if (c.Point.empty()) {
       EXPECT_TRUE(ink.empty()) << ink.size() << " pixels drawn before the fault";
       continue;
@@ -129,10 +134,10 @@ TEST(DoubleRangeBounds, StartEndsAsTheArithmeticSays) {
     ASSERT_EQ(ink.size(), 2u);
     EXPECT_EQ(ink[0].X, c.Point[0].first);
     EXPECT_EQ(ink[0].Y, c.Point[0].second);
-    EXPECT_EQ((std::vector<int>{ink[0].B, ink[0].G, ink[0].R}), (std::vector<int>{200, 0, 200}));
+    EXPECT_EQ(ink[0].Colour, (TColour{200, 0, 200}));
     EXPECT_EQ(ink[1].X, c.Point[1].first);
     EXPECT_EQ(ink[1].Y, c.Point[1].second);
-    EXPECT_EQ((std::vector<int>{ink[1].B, ink[1].G, ink[1].R}), (std::vector<int>{200, 0, 0}));
+    EXPECT_EQ(ink[1].Colour, (TColour{0, 0, 200}));
   }
 }
 

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "fault_text.h"
 #include "fpfault.h"
-#include "start_run.h"
+#include "picture_difference.h"
+#include "start.h"
 #include "textconv.h"
 
 namespace {
@@ -113,11 +115,11 @@ TEST(LongTexts, StartDrawsWhatTheShortTextDraws) {
   cases[3].Short.Alfa = "1";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TStartRun got = StartFresh(c.Long);
-    const TStartRun want = StartFresh(c.Short);
-    ASSERT_EQ(got.Fault, "");
-    ASSERT_EQ(want.Fault, "");
-    EXPECT_EQ(FirstPixelDifference(got.View->Bitmap, want.View->Bitmap), "");
+    TView3D got, want;
+    TPatchModel gotModel, wantModel;
+    ASSERT_EQ(FaultText(FreshStart(c.Long, got, gotModel)), "no fault");
+    ASSERT_EQ(FaultText(FreshStart(c.Short, want, wantModel)), "no fault");
+    EXPECT_EQ(PictureDifference(got.Bitmap, want.Bitmap, std::string("long-texts-") + c.Name), "");
   }
 }
 

@@ -20,6 +20,7 @@
 
 #include "fpfault.h"
 #include "patch.h"
+#include "picture_difference.h"
 #include "program.h"
 
 namespace {
@@ -34,16 +35,8 @@ bool IsFaultMessage(const QString& Message) {
          Message == QLatin1String("Floating point overflow.");
 }
 
-std::uint8_t* MarkerPixel(TBitmap& bitmap = Draw3D->Bitmap) {
+std::uint8_t* MarkerPixel(TBitmap& bitmap = Draw3D->View.Bitmap) {
   return bitmap.ScanLine(bitmap.Height() - 1) + 3 * (bitmap.Width() - 1);
-}
-
-bool SamePicture(const TBitmap& a, const TBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int r = 0; r < a.Height(); ++r)
-    if (std::memcmp(a.ScanLine(r), b.ScanLine(r), 3 * static_cast<std::size_t>(a.Width())) != 0)
-      return false;
-  return true;
 }
 
 // What the engine draws for the program's stored bounds and patch model, and
@@ -56,9 +49,9 @@ struct TEngineDrawing {
 void DrawStoredState(TEngineDrawing& Out) {
   PrepareFreshView(Out.View);
   Out.Fault.clear();
-  Out.View.X1 = Draw3D->X1;
-  Out.View.X2 = Draw3D->X2;
-  Out.View.Y1 = Draw3D->Y1;
+  Out.View.X1 = Draw3D->View.X1;
+  Out.View.X2 = Draw3D->View.X2;
+  Out.View.Y1 = Draw3D->View.Y1;
   try {
     DrawBothPatches(Out.View, PatchModel.Patch1, PatchModel.Patch2, PatchModel.Alfa,
                     PatchModel.Beta);
@@ -221,7 +214,7 @@ private:
     if (Recent.size() > 8) Recent.pop_front();
 
     // Shown holds the picture as the last step left it, checked.
-    if (Shown.Width() == 0) Shown = Draw3D->Bitmap;
+    if (Shown.Width() == 0) Shown = Draw3D->View.Bitmap;
     std::memcpy(MarkerPixel(), Marker, 3);
     std::memcpy(MarkerPixel(Shown), Marker, 3);
     const qsizetype reportsBefore = Program.Reports.size();
@@ -238,17 +231,21 @@ private:
       if (PatchModel.Alfa != alfa || PatchModel.Beta != beta)
         return Fail("the angles changed but nothing was drawn");
       if (IsStart && reports.isEmpty()) return Fail("\"Start\" drew nothing and reported nothing");
-      if (!SamePicture(Draw3D->Bitmap, Shown)) return Fail("the picture changed without a drawing");
+      if (const std::string d = PictureDifference(Draw3D->View.Bitmap, Shown, "monkey-unchanged");
+          !d.empty())
+        return Fail("the picture changed without a drawing: " + d);
       return true;
     }
     ++Drawings;
     DrawStoredState(Engine);
-    if (!SamePicture(Draw3D->Bitmap, Engine.View.Bitmap))
-      return Fail("the picture is not what the engine draws for the stored state");
+    if (const std::string d =
+            PictureDifference(Draw3D->View.Bitmap, Engine.View.Bitmap, "monkey-drawn");
+        !d.empty())
+      return Fail("the picture is not what the engine draws for the stored state: " + d);
     if (!Engine.Fault.isEmpty() && !reports.contains(Engine.Fault))
       return Fail("the drawing stopped at \"" + Engine.Fault.toStdString() +
                   "\" without that report");
-    Shown = Draw3D->Bitmap;
+    Shown = Draw3D->View.Bitmap;
     return true;
   }
 
@@ -257,7 +254,7 @@ private:
     for (const auto& step : Recent) log += "\n  " + step;
     Failure = QString::fromStdString(Why + "; last steps:" + log) +
               QStringLiteral("\nstored bounds %1, %2, %3; angles %4, %5; reports: %6")
-                  .arg(Draw3D->X1).arg(Draw3D->X2).arg(Draw3D->Y1)
+                  .arg(Draw3D->View.X1).arg(Draw3D->View.X2).arg(Draw3D->View.Y1)
                   .arg(PatchModel.Alfa).arg(PatchModel.Beta)
                   .arg(Program.Reports.join(QStringLiteral(" | ")));
     return false;

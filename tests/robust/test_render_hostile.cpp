@@ -20,7 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "start_run.h"
+#include "fault_text.h"
+#include "picture.h"
+#include "picture_difference.h"
+#include "start.h"
 #include "textconv.h"
 
 extern char** environ;
@@ -165,14 +168,14 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
   std::vector<TPanelTexts> panels = HostilePanels();
   for (auto& p : RandomPanels(25)) panels.push_back(p);
   int faults = 0;
-  for (const auto& texts : panels) {
+  for (std::size_t k = 0; k < panels.size(); ++k) {
+    const TPanelTexts& texts = panels[k];
     SCOPED_TRACE(Describe(texts));
     const fs::path out = Dir / "picture.png";
     fs::remove(out);
     const TToolEnd end = Run(TPanel{texts}.Args(), out);
     ASSERT_TRUE(end.Exited) << "ended by signal " << end.Status << "\n" << end.Stderr;
 
-    const TStartRun want = StartFresh(texts);
     // An angle the panel would not take as a whole number draws as 1, with
     // a warning first.
     std::string warnings;
@@ -184,22 +187,22 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
       err.erase(0, err.find('\n') + 1);
     }
     EXPECT_EQ(warned, warnings) << end.Stderr;
-    if (want.Fault.empty()) {
+    TView3D want;
+    TPatchModel model;
+    const std::optional<FloatFaultKind> fault = FreshStart(texts, want, model);
+    if (!fault) {
       EXPECT_EQ(end.Status, 0);
       EXPECT_EQ(err, "");
     } else {
       ++faults;
       EXPECT_EQ(end.Status, 3);
-      EXPECT_EQ(err, want.Fault + ".\n");
+      EXPECT_EQ(err, FaultText(fault) + ".\n");
     }
-    QImage picture(QString::fromStdString(out.string()), "PNG");
+    const QImage picture(QString::fromStdString(out.string()), "PNG");
     ASSERT_FALSE(picture.isNull()) << "no picture written";
-    picture = picture.convertToFormat(QImage::Format_BGR888);
-    TBitmap got;
-    got.SetSize(picture.width(), picture.height());
-    for (int r = 0; r < got.Height(); ++r)
-      std::copy_n(picture.constScanLine(r), 3 * got.Width(), got.ScanLine(r));
-    EXPECT_EQ(FirstPixelDifference(got, want.View->Bitmap), "");
+    EXPECT_EQ(PictureDifference(picture, PictureImage(want.Bitmap),
+                                "render-hostile-" + std::to_string(k)),
+              "");
   }
   // The table must reach the faults, not only complete pictures.
   EXPECT_GT(faults, 8);

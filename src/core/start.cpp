@@ -2,14 +2,14 @@
 
 #include "patch.h"
 
-std::optional<FloatFault> DrawStart(const TPanelTexts& Texts, TView3D& View) {
+std::optional<FloatFaultKind> FreshStart(const TPanelTexts& Panel, TView3D& View,
+                                         TPatchModel& Model) {
   PrepareFreshView(View);
-  TPatchModel Model;
   try {
-    LoadPatches(Texts, View, Model);
+    LoadPatches(Panel, View, Model);
     DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
   } catch (const FloatFault& Fault) {
-    return Fault;
+    return Fault.Kind;
   }
   return std::nullopt;
 }

@@ -1,0 +1,83 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitUsage = 2;
+
+const char* const Help =
+    "Usage: quiltmere [OPTION]...\n"
+    "Show two bicubic Bezier patches joined with continuous first derivatives.\n"
+    "\n"
+    "Opens a control panel and a 3-D view window. \"Start\" builds both patches\n"
+    "from the panel's world window and draws them; changing a viewing angle\n"
+    "redraws at once. \"Exit\", Ctrl+Q or closing the view window ends the\n"
+    "program. In the view window Ctrl+C copies the picture and Ctrl+S saves it\n"
+    "as PNG, SVG or PDF; a right click on the picture offers both.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     display this help and exit\n"
+    "  -v, --version  output version information and exit\n"
+    "\n"
+    "Qt's common options are accepted as well, for example -platform NAME,\n"
+    "-display DISPLAY, -style NAME or -reverse.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the program ended normally, or answered --help or --version\n"
+    "  1  no display could be opened\n"
+    "  2  usage error\n";
+
+const char* const Version =
+    "quiltmere " QUILTMERE_VERSION "\n"
+    "Copyright (c) 2026 The Quiltmere developers\n"
+    "This is free software under the MIT licence; see the source for copying\n"
+    "conditions. There is NO warranty, to the extent permitted by law.\n";
+
+// Qt's common command-line options, which QApplication reads and removes
+// itself: the ones that take a value, then the plain switches.
+const char* const QtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
+    "qmljsdebugger"};
+const char* const QtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+int UsageError(const QString& Why) {
+  std::fprintf(stderr, "quiltmere: %s\nTry 'quiltmere --help' for more information.\n",
+               qPrintable(Why));
+  return ExitUsage;
+}
+
+}  // namespace
+
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
+  QCommandLineParser parser;
+  // Qt's options are single-dash words (-platform xcb), not bundled letters.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+  parser.addOption(help);
+  parser.addOption(version);
+  for (const char* name : QtValueOptions)
+    parser.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("value")));
+  for (const char* name : QtSwitches) parser.addOption(QCommandLineOption(QLatin1String(name)));
+
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (!parser.parse(arguments)) return UsageError(parser.errorText());
+  if (parser.isSet(help)) {
+    std::fputs(Help, stdout);
+    return ExitOk;
+  }
+  if (parser.isSet(version)) {
+    std::fputs(Version, stdout);
+    return ExitOk;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return UsageError(QStringLiteral("unexpected argument '%1'")
+                          .arg(parser.positionalArguments().constFirst()));
+  return std::nullopt;
+}
