@@ -13,10 +13,10 @@ bool WritePicture(const TPictureSource& Picture, TPictureFormat Format, int Scal
   switch (Format) {
     case TPictureFormat::Png: {
       QImageWriter writer(&Device, "png");
-      // zlib level 4 instead of 6: a picture of long single-colour runs
-      // gets about a tenth larger and is compressed three times as fast,
-      // which is most of the cost of each view in a run of many.
-      writer.setQuality(50);
+      // zlib level 3 instead of 6: the file is about a quarter larger and
+      // takes less than half the work, which is most of the cost of each
+      // view in a run of many.
+      writer.setQuality(60);
       return writer.write(PngImage(Picture.Bitmap, Scale));
     }
     case TPictureFormat::Svg: return WriteSvg(Picture.Lines, size, Scale, Device);

@@ -6,11 +6,6 @@
 
 namespace {
 
-QRgb PixelAt(const std::uint8_t* Row, int Column) {
-  const std::uint8_t* p = Row + 3 * Column;
-  return qRgb(p[2], p[1], p[0]);
-}
-
 // Copies enlarged row r to the Scale - 1 rows below it.
 void RepeatRow(QImage& Image, int r, int Scale) {
   const uchar* first = Image.constScanLine(r * Scale);
@@ -45,20 +40,39 @@ void SetResolution(QImage& Image, int Scale) {
   Image.setDotsPerMeterY(perMetre);
 }
 
+// The numbers of the colours met so far, found by a hash of their bytes:
+// the colour changes at every pixel of a curve, so finding one again must
+// cost little.
+class TPalette {
+public:
+  // The colour's number, or -1 when it would be the 257th.
+  int IndexOf(const std::uint8_t* Bgr) {
+    const std::uint32_t key = Used | Bgr[0] | Bgr[1] << 8 | Bgr[2] << 16;
+    std::uint32_t slot = (key * 0x9E3779B1u) >> (32 - SlotBits);
+    for (; Keys[slot] != 0; slot = (slot + 1) & (Slots - 1))
+      if (Keys[slot] == key) return Numbers[slot];
+    if (Colours.size() == 256) return -1;
+    Keys[slot] = key;
+    Numbers[slot] = static_cast<uchar>(Colours.size());
+    Colours.push_back(qRgb(Bgr[2], Bgr[1], Bgr[0]));
+    return Numbers[slot];
+  }
+
+  QList<QRgb> Colours;  // numbered in the order they were met
+
+private:
+  static constexpr int SlotBits = 9, Slots = 1 << SlotBits;  // at most half full
+  static constexpr std::uint32_t Used = 1u << 24;            // tells a key from an empty slot
+  std::uint32_t Keys[Slots] = {};
+  uchar Numbers[Slots] = {};
+};
+
 // Indexed in one pass, the colours numbered as they first appear; true
 // colour when there are more than 256.
 QImage Indexed(const TBitmap& Bitmap, int Scale) {
   const int W = Bitmap.Width(), H = Bitmap.Height();
-
-  // A picture is mostly long runs of one colour, so the last colour is
-  // tried before the table.
   QImage image(W * Scale, H * Scale, QImage::Format_Indexed8);
-  QList<QRgb> colours;
-  QRgb last = PixelAt(Bitmap.ScanLine(0), 0);
-  colours.push_back(last);
-  uchar index = 0;
-  std::uint8_t run[12];  // the last colour's bytes, four times
-  for (int k = 0; k < 4; ++k) std::memcpy(run + 3 * k, Bitmap.ScanLine(0), 3);
+  TPalette palette;
   for (int r = 0; r < H; ++r) {
     const std::uint8_t* from = Bitmap.ScanLine(r);
     uchar* to = image.scanLine(r * Scale);
@@ -68,6 +82,7 @@ QImage Indexed(const TBitmap& Bitmap, int Scale) {
       RepeatRow(image, r, Scale);
       continue;
     }
+    uchar index = 0;
     // Pixels c .. c + n - 1 get the current index.
     auto put = [&](int c, int n) {
       if (Scale == 1)
@@ -76,29 +91,24 @@ QImage Indexed(const TBitmap& Bitmap, int Scale) {
         std::memset(to + c * Scale, index, n * Scale);
     };
     for (int c = 0; c < W;) {
-      // Four pixels of the last colour at once.
-      if (c + 4 <= W && std::memcmp(from + 3 * c, run, sizeof run) == 0) {
+      // Four pixels like the one before them: bytes 3c .. 3c + 11 equal
+      // the three bytes before each, so all four are that pixel's colour.
+      if (c > 0 && c + 4 <= W && std::memcmp(from + 3 * c, from + 3 * c - 3, 12) == 0) {
         put(c, 4);
         c += 4;
         continue;
       }
-      const QRgb colour = PixelAt(from, c);
-      if (colour != last) {
-        const qsizetype found = colours.indexOf(colour);
-        if (found < 0) {
-          if (colours.size() == 256) return TrueColour(Bitmap, Scale);
-          colours.push_back(colour);
-        }
-        index = static_cast<uchar>(found < 0 ? colours.size() - 1 : found);
-        last = colour;
-        for (int k = 0; k < 4; ++k) std::memcpy(run + 3 * k, from + 3 * c, 3);
+      if (c == 0 || std::memcmp(from + 3 * c, from + 3 * c - 3, 3) != 0) {
+        const int found = palette.IndexOf(from + 3 * c);
+        if (found < 0) return TrueColour(Bitmap, Scale);
+        index = static_cast<uchar>(found);
       }
       put(c, 1);
       ++c;
     }
     RepeatRow(image, r, Scale);
   }
-  image.setColorTable(colours);
+  image.setColorTable(palette.Colours);
   return image;
 }
 
