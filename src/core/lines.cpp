@@ -9,6 +9,10 @@
 #include "view3d.h"
 
 void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
+  // Handed on whole, so that nothing here has to live across the logging.
+  if (LineLog) [[unlikely]]
+    return PutLogged(P1, P2, Colour);
+
   // 1. A line with an endpoint outside the image is dropped whole. Seen as
   // unsigned, a negative coordinate is beyond any size, so one test per
   // coordinate covers both of its bounds.
@@ -17,10 +21,7 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
   auto inside = [&](TPixelPoint P) {
     return static_cast<std::uint32_t>(P.x) < W && static_cast<std::uint32_t>(P.y) < H;
   };
-  const bool drawn = inside(P1) && inside(P2);
-  if (LineLog) [[unlikely]]
-    LineLog->Add({TLineRoute::Pixel, drawn, Colour, P1, P2});
-  if (!drawn) return;
+  if (!(inside(P1) && inside(P2))) return;
 
   // 2. Run from the left endpoint; a vertical line keeps the given order.
   std::int32_t dx = P2.x - P1.x;
@@ -103,6 +104,17 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
       plot(x);
     }
   }
+}
+
+void TView3D::PutLogged(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
+  const int W = ImageWidth(), H = ImageHeight();
+  auto inside = [&](TPixelPoint P) { return P.x >= 0 && P.x < W && P.y >= 0 && P.y < H; };
+  TLineLog* const log = LineLog;
+  log->Add({TLineRoute::Pixel, inside(P1) && inside(P2), Colour, P1, P2});
+  // The drawing itself, without logging it again.
+  LineLog = nullptr;
+  PutLine(P1, P2, Colour);
+  LineLog = log;
 }
 
 TPoint2D TView3D::Project(const TPoint3D& P) const {

@@ -80,6 +80,9 @@ private:
   TPoint2D Project(const TPoint3D& P) const;
   TPixelPoint Map(const TPoint2D& W) const;
   void PenLine(TPixelPoint Q1, TPixelPoint Q2, TColour Colour);
+  // PutLine with a line log attached: logs the segment, then draws it.
+  // Never inlined, so that PutLine itself stays as small as without a log.
+  [[gnu::noinline, gnu::cold]] void PutLogged(TPixelPoint P1, TPixelPoint P2, TColour Colour);
   template <typename Draw>
   void WalkPolyline(const TCurvePoints& Points, unsigned Count, TPixelPoint* Mapped, Draw draw);
 };
