@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need
 # (librsvg2-bin draws the window icon, help2man writes the manual pages;
-# man-db, lintian and appstream check the package).
+# man-db, lintian and appstream check the package; clang-tidy and cppcheck
+# are the static analysis of scripts/test.sh).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -12,7 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   librsvg2-bin poppler-utils
   fonts-dejavu-core
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-tidy cppcheck python3
   dpkg-dev fakeroot file desktop-file-utils
   librsvg2-bin help2man man-db lintian appstream
 )

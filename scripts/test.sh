@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: first the normal
-# build, then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short run of every fuzz target.
+# build, then static analysis (clang-tidy and cppcheck), then the whole suite
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
+# run of every fuzz target.
 #
 #   FUZZ_SECONDS=N  seconds per fuzz target (default 30; 0 skips fuzzing)
 set -euo pipefail
@@ -10,6 +11,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure
+bash scripts/static-analysis.sh build
 
 # Sanitizers: any report ends the process that made it, so its test fails.
 # Reports also go to files, so that one from a process whose end no test

@@ -23,7 +23,7 @@ TPatchModel PatchModel;
 
 namespace {
 
-const QString DesignFamily = QStringLiteral("MS Sans Serif");
+constexpr const char* DesignFamily = "MS Sans Serif";
 
 template <typename TWidget>
 TWidget* Place(TWidget* Widget, int Left, int Top, int Width, int Height, const QString& Name,

@@ -42,7 +42,7 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
   std::uint16_t bg;
   std::memcpy(&bg, bgBytes, 2);
   auto plot = [&](std::int32_t x) {
-    std::uint8_t* q = row + 3 * x;
+    std::uint8_t* q = row + 3 * static_cast<std::ptrdiff_t>(x);
     std::memcpy(q, &bg, 2);
     q[2] = Colour.R;
   };
@@ -182,7 +182,7 @@ void TView3D::WalkPolyline(const TCurvePoints& Points, unsigned Count, TPixelPoi
     fault = f;
   }
   for (unsigned k = 0; k + 1 < mapped; ++k) draw(pixel[k], pixel[k + 1]);
-  if (fault) throw *fault;
+  if (fault) throw FloatFault(*fault);
 }
 
 void TView3D::DrawPolyline(const TCurvePoints& Points, unsigned Count, TColour Colour,

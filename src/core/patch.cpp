@@ -62,8 +62,9 @@ TWeightPairs PairUp(const TSamples& S) {
   TWeightPairs w;
   w.Pairs = (S.Count + 1) / 2;
   for (int p = 0; p < w.Pairs; ++p) {
-    const TWeights& b0 = S.B[2 * p];
-    const TWeights& b1 = S.B[std::min(2 * p + 1, S.Count - 1)];
+    const int first = 2 * p;
+    const TWeights& b0 = S.B[first];
+    const TWeights& b1 = S.B[std::min(first + 1, S.Count - 1)];
     for (int j = 0; j < 4; ++j) w.B[p][j] = TLanes{b0[j], b1[j]};
   }
   return w;
@@ -104,6 +105,7 @@ TRowPoints RowPoints(const TControlGrid& Grid, const TWeights& Bu, const TWeight
     r.y[p] = y;
     r.z[p] = z;
   }
+  // cppcheck-suppress uninitvar ; Pairs is never 0, so every pair read is written
   return r;
 }
 

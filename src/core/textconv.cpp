@@ -153,7 +153,10 @@ std::string FormatFixed2(double value) {
   const char* p = buf;
   for (; *p != 'e'; ++p)
     if (IsDigit(*p) && sig.size() < 18) sig.push_back(*p);
-  const int exp = std::atoi(p + 1);  // value = s0.s1s2... * 10^exp
+  // p is at "e+XX" or "e-XX": value = s0.s1s2... * 10^exp
+  int exp = 0;
+  std::from_chars(p + 2, buf + sizeof buf, exp);
+  if (p[1] == '-') exp = -exp;
 
   // Digits of the value times 100, then round at the first dropped digit.
   const int units = exp + 2;  // index in sig of the last integer digit of value*100

@@ -25,10 +25,10 @@ void TView3D::FillImage(TColour Colour) {
     std::memset(first, R, static_cast<std::size_t>(Bitmap.Stride()) * H);
     return;
   }
-  for (int c = 0; c < W; ++c) {
-    first[3 * c] = B;
-    first[3 * c + 1] = G;
-    first[3 * c + 2] = R;
+  for (std::uint8_t* px = first; px != first + 3 * static_cast<std::ptrdiff_t>(W); px += 3) {
+    px[0] = B;
+    px[1] = G;
+    px[2] = R;
   }
   for (int r = 1; r < H; ++r) std::memcpy(Bitmap.ScanLine(r), first, 3 * static_cast<std::size_t>(W));
 }

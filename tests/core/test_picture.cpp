@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "fpfault.h"
@@ -85,6 +86,28 @@ TEST_P(Picture, MatchesThePlainDrawing) {
   EXPECT_EQ(LogDifference(engineLines, plainLines), "") << Name(s);
   // The fit may be carried wider than double: the last bit may differ.
   EXPECT_NEAR(Engine.Y2, Plain.Y2, 4e-16 * std::fabs(Plain.Y2)) << Name(s);
+}
+
+// A patch point beyond the range of a double ends the drawing as soon as it
+// is evaluated, before the curve it belongs to is drawn. Column 3 lies at
+// the largest double, so every curve of the first family overflows at its
+// last point (V just above 1), the first curve already.
+TEST(Picture, AnOverflowingPatchPointEndsTheDrawingBeforeItsCurve) {
+  TControlGrid p1, p2, unused;
+  FillPatches(unused, p2);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 3; ++j) p1.P[i][j] = {0, j * 1e304, 0};
+    p1.P[i][3] = {std::numeric_limits<double>::max(), 3e304, 0};
+  }
+  const Scene s{20, 30, -1e305, 1e305, -1e305};  // the curve near its start shows
+  TView3D Engine, Plain;
+  const std::string got =
+      Outcome(Engine, s, [&] { DrawBothPatches(Engine, p1, p2, s.alfa, s.beta); });
+  const std::string want =
+      Outcome(Plain, s, [&] { ReferencePicture(Plain, p1, p2, s.alfa, s.beta); });
+  EXPECT_EQ(want, "Floating point overflow");
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName()), "");
 }
 
 const Scene Scenes[] = {
