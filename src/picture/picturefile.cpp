@@ -37,7 +37,7 @@ QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Sc
   QFile file(FileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file.errorString();
   if (file.write(made.data()) != made.size() || !file.flush()) {
-    const QString why = file.errorString();
+    QString why = file.errorString();
     file.close();
     file.remove();  // no half-written picture left behind
     return why;

@@ -1,8 +1,9 @@
 #include "pngpicture.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -19,11 +20,11 @@ QImage TrueColour(const TBitmap& Bitmap, int Scale) {
   for (int r = 0; r < H; ++r) {
     const std::uint8_t* from = Bitmap.ScanLine(r);
     uchar* to = image.scanLine(r * Scale);
-    for (int c = 0; c < W; ++c)
+    for (int c = 0; c < W; ++c, from += 3)
       for (int k = 0; k < Scale; ++k, to += 3) {
-        to[0] = from[3 * c + 2];
-        to[1] = from[3 * c + 1];
-        to[2] = from[3 * c];
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
       }
     RepeatRow(image, r, Scale);
   }
@@ -35,7 +36,7 @@ QImage TrueColour(const TBitmap& Bitmap, int Scale) {
 // the same size. Fixed, rather than the screen's, so a file does not
 // depend on where it was written.
 void SetResolution(QImage& Image, int Scale) {
-  const int perMetre = static_cast<int>(96 * Scale / 0.0254 + 0.5);
+  const int perMetre = static_cast<int>(std::lround(96 * Scale / 0.0254));
   Image.setDotsPerMeterX(perMetre);
   Image.setDotsPerMeterY(perMetre);
 }
@@ -83,23 +84,25 @@ QImage Indexed(const TBitmap& Bitmap, int Scale) {
       continue;
     }
     uchar index = 0;
+    const std::ptrdiff_t step = Scale;
     // Pixels c .. c + n - 1 get the current index.
-    auto put = [&](int c, int n) {
+    auto put = [&](std::ptrdiff_t c, std::ptrdiff_t n) {
       if (Scale == 1)
         std::memset(to + c, index, n);  // n is a constant where this is inlined
       else
-        std::memset(to + c * Scale, index, n * Scale);
+        std::memset(to + c * step, index, n * step);
     };
-    for (int c = 0; c < W;) {
+    for (std::ptrdiff_t c = 0; c < W;) {
+      const std::uint8_t* pixel = from + 3 * c;
       // Four pixels like the one before them: bytes 3c .. 3c + 11 equal
       // the three bytes before each, so all four are that pixel's colour.
-      if (c > 0 && c + 4 <= W && std::memcmp(from + 3 * c, from + 3 * c - 3, 12) == 0) {
+      if (c > 0 && c + 4 <= W && std::memcmp(pixel, pixel - 3, 12) == 0) {
         put(c, 4);
         c += 4;
         continue;
       }
-      if (c == 0 || std::memcmp(from + 3 * c, from + 3 * c - 3, 3) != 0) {
-        const int found = palette.IndexOf(from + 3 * c);
+      if (c == 0 || std::memcmp(pixel, pixel - 3, 3) != 0) {
+        const int found = palette.IndexOf(pixel);
         if (found < 0) return TrueColour(Bitmap, Scale);
         index = static_cast<uchar>(found);
       }

@@ -116,7 +116,7 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
     else if (name == "--format") target = &format;
     else if (name == "--scale") target = &scale;
     else {
-      Why = arg.rfind("-", 0) == 0 && arg != "-" ? "unknown option " + Quoted(arg)
+      Why = arg.rfind('-', 0) == 0 && arg != "-" ? "unknown option " + Quoted(arg)
                                                  : "unexpected argument " + Quoted(arg);
       return std::nullopt;
     }
