@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 #include "draw3d.h"
@@ -109,6 +110,16 @@ private slots:
     }
   }
 
+  // Each spin edit's arrows lie inside it at its right edge, the up arrow
+  // over the down arrow.
+  void spinEditArrows() {
+    for (TSpinEdit* spin : {Program->Panel().SpinEditAlfa, Program->Panel().SpinEditBeta}) {
+      const int x = spin->width() - 4;
+      QCOMPARE(spin->childAt(x, 4), spin->UpButton);
+      QCOMPARE(spin->childAt(x, spin->height() - 5), spin->DownButton);
+    }
+  }
+
   void viewWindow() {
     QCOMPARE(Draw3D->windowTitle(), QStringLiteral("Quiltmere of Beziere Bicubic Plane"));
     QCOMPARE(Draw3D->pos(), QPoint(350, 90));  // the frame's position
@@ -144,6 +155,8 @@ private slots:
     QTRY_COMPARE(Draw3D->size(), QSize(620, 400));
     QCOMPARE(Draw3D->Panel->geometry(), QRect(0, 0, 500, 505));
     QCOMPARE(Draw3D->Image->geometry(), QRect(1, 1, 500, 505));
+    // Where the picture does not reach, the window is white.
+    QCOMPARE(Draw3D->grab().toImage().pixel(610, 10), qRgb(255, 255, 255));
   }
 
   void tabCycles() {

@@ -110,6 +110,25 @@ private slots:
     QVERIFY(viewHiddenAtHalt);
   }
 
+  // A button acts on a click: pressing it does nothing yet, letting go over
+  // it draws or ends the program.
+  void buttonsActWhenReleased_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Start") << "Start_Button";
+    QTest::newRow("Exit") << "Exit_Button";
+  }
+  void buttonsActWhenReleased() {
+    QFETCH(QString, button);
+    auto* target = Panel().findChild<QPushButton*>(button);
+    QVERIFY(target);
+    TPaintLog paints;
+    QTest::mousePress(target, Qt::LeftButton);
+    QVERIFY(paints.Shown.empty());
+    QVERIFY(Program->Halts.isEmpty());
+    QTest::mouseRelease(target, Qt::LeftButton);
+    QCOMPARE(paints.Shown.size() + Program->Halts.size(), std::size_t{1});
+  }
+
   void enterOnAFocusedButtonClicksIt() {
     QCOMPARE(QApplication::focusWidget(), Panel().Start_Button);
     TPaintLog paints;
@@ -192,7 +211,8 @@ private slots:
     QToolButton* up = Panel().SpinEditAlfa->UpButton;
     answerer.BeforeOk = [up] {
       QTest::qWait(up->autoRepeatDelay() + 3 * up->autoRepeatInterval());  // still held
-      QTest::mouseRelease(up, Qt::LeftButton);
+      // Let go over the box, which takes the release from the arrow.
+      QTest::mouseRelease(QApplication::activeModalWidget(), Qt::LeftButton);
     };
     QTest::mousePress(up, Qt::LeftButton);  // no bounds stored yet: the redraw divides by zero
     QTest::qWait(up->autoRepeatDelay() + 3 * up->autoRepeatInterval());

@@ -61,25 +61,36 @@ private slots:
 
   // While the focus stays, whatever is typed is the value, unclamped.
   void typedValueIsUsedAsTyped_data() {
+    QTest::addColumn<QString>("spin");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("beta");
-    QTest::newRow("above the range") << "95" << 95;
-    QTest::newRow("below the range") << "-10" << -10;
-    QTest::newRow("empty reads as the minimum") << "" << 1;
-    QTest::newRow("no number reads as the minimum") << "ab" << 1;
-    QTest::newRow("leading blanks") << " 7" << 7;
+    QTest::addColumn<int>("value");
+    const QString alfa = QStringLiteral("SpinEditAlfa"), beta = QStringLiteral("SpinEditBeta");
+    QTest::newRow("above the range") << beta << "95" << 95;
+    QTest::newRow("below the range") << beta << "-10" << -10;
+    QTest::newRow("empty reads as the minimum") << beta << "" << 1;
+    QTest::newRow("no number reads as the minimum") << beta << "ab" << 1;
+    QTest::newRow("leading blanks") << beta << " 7" << 7;
+    QTest::newRow("horizontal, empty reads as the minimum") << alfa << "" << 1;
+    QTest::newRow("horizontal, no number reads as the minimum") << alfa << "ab" << 1;
   }
   void typedValueIsUsedAsTyped() {
+    QFETCH(QString, spin);
     QFETCH(QString, typed);
-    QFETCH(int, beta);
-    StartAndFocus(Panel().SpinEditBeta);
+    QFETCH(int, value);
+    auto* edit = Panel().findChild<TSpinEdit*>(spin);
+    QVERIFY(edit);
+    const bool alfa = edit == Panel().SpinEditAlfa;
+    StartAndFocus(edit);
     TPaintLog paints;
-    TypeOver(Panel().SpinEditBeta, typed);
-    QCOMPARE(Panel().SpinEditBeta->text(), typed);
-    QCOMPARE(Panel().SpinEditBeta->Value(), beta);
+    TypeOver(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(edit->Value(), value);
     QVERIFY(!paints.Shown.empty());
-    QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, 20, beta)), QString());
-    QCOMPARE(PatchModel.Beta, double(beta));
+    QCOMPARE(Difference(paints.Shown.back(), alfa ? AnglePicture(Defaults, value, 30)
+                                                   : AnglePicture(Defaults, 20, value)),
+             QString());
+    QCOMPARE(alfa ? PatchModel.Alfa : PatchModel.Beta, double(value));
+    QVERIFY(Program->Reports.isEmpty());
   }
 
   void steppingUpStopsAtTheMaximum_data() {
@@ -102,6 +113,12 @@ private slots:
     QCOMPARE(paints.Shown.size(), std::size_t{14});
     QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, 89, 30)), QString());
     QCOMPARE(QApplication::focusWidget(), Panel().SpinEditAlfa);
+    // Nor does it touch a selection: the selected text is still there to be
+    // typed over.
+    Panel().SpinEditAlfa->selectAll();
+    StepOnce(Panel().SpinEditAlfa, by, +1);
+    QCOMPARE(Panel().SpinEditAlfa->selectedText(), QStringLiteral("89"));
+    QCOMPARE(paints.Shown.size(), std::size_t{14});
   }
 
   void steppingDownStopsAtTheMinimum_data() { steppingUpStopsAtTheMaximum_data(); }
@@ -170,6 +187,9 @@ private slots:
     QTest::newRow("above") << "95" << "89" << 1;
     QTest::newRow("below") << "-10" << "1" << 1;
     QTest::newRow("in range") << "50" << "50" << 0;
+    // In range, so left as written.
+    QTest::newRow("the maximum with a leading zero") << "089" << "089" << 0;
+    QTest::newRow("the minimum with a sign") << "+1" << "+1" << 0;
     QTest::newRow("empty stays empty") << "" << "" << 0;
   }
   void leavingCorrectsTheText() {

@@ -184,6 +184,7 @@ TEST_F(RenderCommand, UsageErrorsExitTwo) {
       {"--alfa", "20"},
       {"--bogus", "1", "--out", "x.png"},
       {"--out"},
+      {"--out", ""},
       {"--x1"},
       {"extra"},
   };
