@@ -59,6 +59,7 @@ for p in "$quiltmere" "$render"; do
   expect 2 "" "^$name: .*bogus" "$p" --bogus
 done
 expect 0 "^Usage: quiltmere " "" "$quiltmere" -h
+expect 0 "^Usage: quiltmere-render " "" "$render" -h
 expect 0 "^quiltmere $v\$" "" "$quiltmere" -v
 expect 0 "Qt's common options" "" "$quiltmere" --help
 expect 2 "" "Try 'quiltmere --help'" "$quiltmere" --bogus

@@ -111,12 +111,16 @@ private slots:
   }
 
   // Each spin edit's arrows lie inside it at its right edge, the up arrow
-  // over the down arrow.
+  // over the down arrow, and a long text ends clear of them.
   void spinEditArrows() {
     for (TSpinEdit* spin : {Program->Panel().SpinEditAlfa, Program->Panel().SpinEditBeta}) {
       const int x = spin->width() - 4;
       QCOMPARE(spin->childAt(x, 4), spin->UpButton);
       QCOMPARE(spin->childAt(x, spin->height() - 5), spin->DownButton);
+      spin->setText(QStringLiteral("-2147483648"));
+      spin->grab();  // scrolls the text to show the cursor at its end
+      const QRect cursor = spin->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+      QVERIFY(cursor.center().x() < spin->UpButton->x());
     }
   }
 
