@@ -17,6 +17,7 @@
 #include "picture_difference.h"
 #include "start.h"
 #include "test_name.h"
+#include "tool_run.h"
 #include "view3d.h"
 
 namespace {
@@ -157,24 +158,12 @@ TEST_F(RenderCommand, FaultsEndWithTheMessageAndStatusThreeAndStillWriteThePictu
 // Zoomed so far in on a corner of the first net that a point further along
 // it no longer maps: what was drawn before the fault is in the picture.
 TEST_F(RenderCommand, APictureEndedByAFaultKeepsWhatWasDrawn) {
-  TView3D View;
-  View.SetView(20, 30);
-  TPoint2D w;
-  View.ProjectPoint({-150, -200, -20}, w);
-  const double half = 2.5e-5;  // 500 pixels over 5e-5 world units
-  char x1[40], x2[40], y1[40];
-  std::snprintf(x1, sizeof x1, "%.17g", w.X - half);
-  std::snprintf(x2, sizeof x2, "%.17g", w.X + half);
-  std::snprintf(y1, sizeof y1, "%.17g", w.Y - half);
-  const Result r = Run({"--x1", x1, "--x2", x2, "--y1", y1});
+  const TPanelTexts texts = ZoomedToFault();
+  const Result r = Run({"--x1", texts.X1, "--x2", texts.X2, "--y1", texts.Y1});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "Invalid floating point operation.\n");
   ASSERT_FALSE(r.picture.isNull());
   EXPECT_FALSE(AllWhite(r.picture));
-  TPanelTexts texts;
-  texts.X1 = x1;
-  texts.X2 = x2;
-  texts.Y1 = y1;
   EXPECT_EQ(PictureDifference(r.picture, InProcess(texts), CurrentTestName()), "");
 }
 
