@@ -13,15 +13,8 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
   if (LineLog) [[unlikely]]
     return PutLogged(P1, P2, Colour);
 
-  // 1. A line with an endpoint outside the image is dropped whole. Seen as
-  // unsigned, a negative coordinate is beyond any size, so one test per
-  // coordinate covers both of its bounds.
-  const auto W = static_cast<std::uint32_t>(ImageWidth());
-  const auto H = static_cast<std::uint32_t>(ImageHeight());
-  auto inside = [&](TPixelPoint P) {
-    return static_cast<std::uint32_t>(P.x) < W && static_cast<std::uint32_t>(P.y) < H;
-  };
-  if (!(inside(P1) && inside(P2))) return;
+  // 1. A line with an endpoint outside the image is dropped whole.
+  if (!(InsideImage(P1) && InsideImage(P2))) return;
 
   // 2. Run from the left endpoint; a vertical line keeps the given order.
   std::int32_t dx = P2.x - P1.x;
@@ -107,10 +100,8 @@ void TView3D::PutLine(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
 }
 
 void TView3D::PutLogged(TPixelPoint P1, TPixelPoint P2, TColour Colour) {
-  const int W = ImageWidth(), H = ImageHeight();
-  auto inside = [&](TPixelPoint P) { return P.x >= 0 && P.x < W && P.y >= 0 && P.y < H; };
   TLineLog* const log = LineLog;
-  log->Add({TLineRoute::Pixel, inside(P1) && inside(P2), Colour, P1, P2});
+  log->Add({TLineRoute::Pixel, InsideImage(P1) && InsideImage(P2), Colour, P1, P2});
   // The drawing itself, without logging it again.
   LineLog = nullptr;
   PutLine(P1, P2, Colour);

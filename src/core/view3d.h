@@ -73,6 +73,12 @@ public:
   void DrawPenPolyline(const TCurvePoints& Points, unsigned Count, TColour Colour);
 
 private:
+  // Seen as unsigned, a negative coordinate is beyond any size, so one test
+  // per coordinate covers both of its bounds.
+  bool InsideImage(TPixelPoint P) const {
+    return static_cast<std::uint32_t>(P.x) < static_cast<std::uint32_t>(ImageWidth()) &&
+           static_cast<std::uint32_t>(P.y) < static_cast<std::uint32_t>(ImageHeight());
+  }
   // The pixels of a polyline's points while it is drawn, when the caller
   // does not ask for them; kept here so no call has to clear a buffer.
   std::array<TPixelPoint, CurvePointCapacity> PolylinePixels{};
