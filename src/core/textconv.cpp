@@ -52,13 +52,11 @@ public:
     }
     text.push_back('e');
     text += std::to_string(exp);
-    double v = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), v,
-                                        std::chars_format::scientific);
-    if (result.ec == std::errc::result_out_of_range) {
-      if (lead > 0) RaiseFault(FloatFaultKind::Overflow);
-      return zero;
-    }
+    // strtod rounds correctly and, with no decimal point in the text, reads
+    // it the same in every locale; from_chars for double is missing from
+    // some standard libraries the engine is built with.
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (std::isinf(v)) RaiseFault(FloatFaultKind::Overflow);
     return negative ? -v : v;
   }
 
