@@ -81,7 +81,7 @@ void FloorFull(benchmark::State& state) {
   // The walker must set the very pixels PutLine sets, or this is no floor.
   TView3D check;
   PrepareFreshView(check);
-  for (const TSegment& s : lines.Curves) check.PutLine(s.first, s.second, {0, 200, 0});
+  for (const TSegment& s : lines.Curves) check.PutLine(s.first, s.second, Patch1CurveColour);
   std::vector<std::uint8_t> walked(PictureBytes, 255);
   for (std::size_t p : pixels) walked[p] = 0, walked[p + 1] = 200, walked[p + 2] = 0;
   if (std::memcmp(walked.data(), check.Bitmap.ScanLine(0), PictureBytes) != 0) {

@@ -16,7 +16,7 @@ BENCHMARK(FillImage);
 void DrawOnePatch(benchmark::State& state) {
   TScene scene;
   const TPatchModel& m = scene.Model;
-  for (auto _ : state) DrawPatch(scene.View, m.Patch1, m.Alfa, m.Beta, {200, 0, 0}, {0, 200, 0});
+  for (auto _ : state) DrawPatch(scene.View, m.Patch1, m.Alfa, m.Beta, Patch1NetColour, Patch1CurveColour);
 }
 BENCHMARK(DrawOnePatch)->Name("DrawPatch");
 
@@ -25,7 +25,7 @@ void PixelRoute(benchmark::State& state) {
   TScene scene;
   const TRecordedLines lines = RecordLines(scene);
   for (auto _ : state)
-    for (const TSegment& s : lines.Curves) scene.View.PutLine(s.first, s.second, {0, 200, 0});
+    for (const TSegment& s : lines.Curves) scene.View.PutLine(s.first, s.second, Patch1CurveColour);
   state.counters["lines"] = static_cast<double>(lines.Curves.size());
 }
 BENCHMARK(PixelRoute);

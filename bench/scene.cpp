@@ -14,8 +14,7 @@ TScene::TScene(const TPanelTexts& Panel) {
 
 std::vector<double> SampleValues() {
   std::vector<double> values;
-  const double step = 0.05;
-  for (double t = 0; t <= 1 + step; t += step) values.push_back(t);
+  for (double t = 0; t <= 1 + SampleStep; t += SampleStep) values.push_back(t);
   return values;
 }
 

@@ -24,7 +24,8 @@ struct TScene {
 
 using TSegment = std::pair<TPixelPoint, TPixelPoint>;
 
-// The parameter values a sampling loop visits (0, 0.05, ... by addition).
+// The parameter values a sampling loop visits (0, SampleStep, ... by
+// addition). The tests' reference keeps its own list on purpose.
 std::vector<double> SampleValues();
 
 struct TRecordedLines {

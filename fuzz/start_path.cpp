@@ -61,7 +61,7 @@ void PlainDrawPatch(TView3D& View, const TControlGrid& Grid, double Alfa, double
     penLine();
   }
 
-  const double Step = 0.05;
+  const double Step = SampleStep;
   auto curve = [&](bool constantU, double fixed) {
     int k = 0;
     for (double t = 0; t <= 1 + Step; t += Step) {
@@ -77,8 +77,8 @@ void PlainDrawPatch(TView3D& View, const TControlGrid& Grid, double Alfa, double
 
 void PlainDrawBothPatches(TView3D& View, const TPatchModel& Model) {
   View.FillImage({255, 255, 255});
-  PlainDrawPatch(View, Model.Patch1, Model.Alfa, Model.Beta, {200, 0, 0}, {0, 200, 0});
-  PlainDrawPatch(View, Model.Patch2, Model.Alfa, Model.Beta, {0, 0, 200}, {200, 0, 200});
+  PlainDrawPatch(View, Model.Patch1, Model.Alfa, Model.Beta, Patch1NetColour, Patch1CurveColour);
+  PlainDrawPatch(View, Model.Patch2, Model.Alfa, Model.Beta, Patch2NetColour, Patch2CurveColour);
 }
 
 // A view as a newly made program has it, before its picture is sized. The

@@ -164,8 +164,8 @@ void DrawPatch(TView3D& View, TControlGrid Grid, double Alfa, double Beta, TColo
 
   // 6. Both parameters step by the same 0.05 from 0, so both loops visit the
   // same values and the basis weights are worked out once per value.
-  View.DU = 0.05;
-  View.DV = 0.05;
+  View.DU = SampleStep;
+  View.DV = SampleStep;
   const TSamples S = SampleParameter(View.DU);
   const TWeightPairs BvPairs = PairUp(S);
   const int n = S.Count;
@@ -198,6 +198,6 @@ void DrawPatch(TView3D& View, TControlGrid Grid, double Alfa, double Beta, TColo
 void DrawBothPatches(TView3D& View, const TControlGrid& Patch1, const TControlGrid& Patch2,
                      double Alfa, double Beta) {
   View.FillImage({255, 255, 255});
-  DrawPatch(View, Patch1, Alfa, Beta, {200, 0, 0}, {0, 200, 0});
-  DrawPatch(View, Patch2, Alfa, Beta, {0, 0, 200}, {200, 0, 200});
+  DrawPatch(View, Patch1, Alfa, Beta, Patch1NetColour, Patch1CurveColour);
+  DrawPatch(View, Patch2, Alfa, Beta, Patch2NetColour, Patch2CurveColour);
 }

@@ -4,6 +4,17 @@
 #include "geometry.h"
 #include "view3d.h"
 
+// The colours of the picture: each patch's control net and parameter
+// curves, on white.
+inline constexpr TColour Patch1NetColour{200, 0, 0};      // red
+inline constexpr TColour Patch1CurveColour{0, 200, 0};    // green
+inline constexpr TColour Patch2NetColour{0, 0, 200};      // blue
+inline constexpr TColour Patch2CurveColour{200, 0, 200};  // magenta
+
+// The step of U and of V between sampled points: from 0, each value the
+// previous one plus the step, while it is at most 1 + step (21 values).
+inline constexpr double SampleStep = 0.05;
+
 // The top y bound that gives x and y the same scale on a W x H picture:
 // ((X2 - X1) * H) / W + Y1, carried at extended precision, stored as a double.
 double FitY2(double X1, double X2, double Y1, int W, int H);

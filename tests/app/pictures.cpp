@@ -12,13 +12,6 @@
 #include "start.h"
 #include "view3d.h"
 
-TBitmap StartPicture(const TPanelTexts& Texts) {
-  TView3D view;
-  TPatchModel model;
-  FreshStart(Texts, view, model);
-  return view.Bitmap;
-}
-
 TBitmap AnglePicture(const TPanelTexts& Texts, int Alfa, int Beta) {
   TView3D view;
   TPatchModel model;

@@ -8,9 +8,7 @@
 
 #include "bitmap.h"
 #include "patchdata.h"
-
-// What "Start" draws on a freshly started program with these panel texts.
-TBitmap StartPicture(const TPanelTexts& Texts);
+#include "start_run.h"
 
 // What an angle change to Alfa, Beta draws after a "Start" with Texts.
 TBitmap AnglePicture(const TPanelTexts& Texts, int Alfa, int Beta);

@@ -4,24 +4,17 @@
 #include <QTest>
 #include <memory>
 
-#include "program.h"
+#include "program_test.h"
 
-class TAccessibilityTest : public QObject {
+class TAccessibilityTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
 
   QAccessibleInterface* Read(const QString& Name) const {
-    QWidget* control = Program->Panel().findChild<QWidget*>(Name);
+    QWidget* control = Panel().findChild<QWidget*>(Name);
     return control ? QAccessible::queryAccessibleInterface(control) : nullptr;
   }
 
 private slots:
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
-  void cleanup() { Program.reset(); }
-
   void everyControlIsNamedAndDescribed_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
@@ -71,16 +64,16 @@ private slots:
     QVERIFY(read->state().focusable);
     QVERIFY(read->state().editable);
 
-    Program->Panel().SpinEditAlfa->setText(QStringLiteral("35"));
+    Panel().SpinEditAlfa->setText(QStringLiteral("35"));
     QCOMPARE(read->text(QAccessible::Value), QStringLiteral("35"));
     QCOMPARE(value->currentValue().toInt(), 35);
 
     // Setting the value through the interface changes the text, held to the
     // limits.
     value->setCurrentValue(40);
-    QCOMPARE(Program->Panel().SpinEditAlfa->text(), QStringLiteral("40"));
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("40"));
     value->setCurrentValue(120);
-    QCOMPARE(Program->Panel().SpinEditAlfa->text(), QStringLiteral("89"));
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("89"));
   }
 
   void arrowsAreNamedButtons() {

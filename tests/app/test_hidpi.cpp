@@ -7,7 +7,7 @@
 
 #include "pictures.h"
 #include "picture.h"
-#include "program.h"
+#include "program_test.h"
 
 namespace {
 
@@ -21,17 +21,10 @@ QImage Enlarged(const QImage& Picture, int Step) {
 
 }  // namespace
 
-class THiDpiTest : public QObject {
+class THiDpiTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
 
 private slots:
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
-  void cleanup() { Program.reset(); }
-
   void pixelStep_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<int>("step");
@@ -53,7 +46,7 @@ private slots:
     const qreal ratio = Draw3D->Image->devicePixelRatioF();
     QVERIFY2(ratio == qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble(),
              "QT_SCALE_FACTOR did not take effect");
-    QTest::mouseClick(Program->Panel().Start_Button, Qt::LeftButton);
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
     const int step = TImage::PixelStep(ratio);
     const QImage shown = Draw3D->Image->grab().toImage();
     const QImage picture = PictureImage(Draw3D->View.Bitmap);
@@ -67,7 +60,7 @@ private slots:
   // Sizes and font heights are logical pixels, so on the screen the fonts
   // and the controls around them grow together.
   void panelScalesWithTheFont() {
-    TControl_Panel& panel = Program->Panel();
+    TControl_Panel& panel = Panel();
     const qreal ratio = panel.devicePixelRatioF();
     QCOMPARE(panel.grab().toImage().size(), panel.size() * ratio);
     QCOMPARE(panel.StaticText4->font().pixelSize(), 15);

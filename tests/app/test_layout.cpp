@@ -12,24 +12,17 @@
 #include "draw3d.h"
 #include "image.h"
 #include "pictures.h"
-#include "program.h"
+#include "program_test.h"
 #include "spinedit.h"
 
-class TLayoutTest : public QObject {
+class TLayoutTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
 
   QWidget* Control(const QString& Name) const {
-    return Program->Panel().findChild<QWidget*>(Name);
+    return Panel().findChild<QWidget*>(Name);
   }
 
 private slots:
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
-  void cleanup() { Program.reset(); }
-
   void viewWindowComesFirst() {
     Program.reset();
     TFreshProgram program;
@@ -43,7 +36,7 @@ private slots:
   }
 
   void panelWindow() {
-    const TControl_Panel& panel = Program->Panel();
+    const TControl_Panel& panel = Panel();
     QCOMPARE(panel.windowTitle(), QStringLiteral("Quiltmere - Control Panel"));
     QCOMPARE(panel.pos(), QPoint(45, 89));
     for (QWidget* control : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -103,7 +96,7 @@ private slots:
   }
 
   void spinEditLimits() {
-    for (const TSpinEdit* spin : {Program->Panel().SpinEditAlfa, Program->Panel().SpinEditBeta}) {
+    for (const TSpinEdit* spin : {Panel().SpinEditAlfa, Panel().SpinEditBeta}) {
       QCOMPARE(spin->MinValue, 1);
       QCOMPARE(spin->MaxValue, 89);
       QCOMPARE(spin->Increment, 5);
@@ -113,7 +106,7 @@ private slots:
   // Each spin edit's arrows lie inside it at its right edge, the up arrow
   // over the down arrow, and a long text ends clear of them.
   void spinEditArrows() {
-    for (TSpinEdit* spin : {Program->Panel().SpinEditAlfa, Program->Panel().SpinEditBeta}) {
+    for (TSpinEdit* spin : {Panel().SpinEditAlfa, Panel().SpinEditBeta}) {
       const int x = spin->width() - 4;
       QCOMPARE(spin->childAt(x, 4), spin->UpButton);
       QCOMPARE(spin->childAt(x, spin->height() - 5), spin->DownButton);
@@ -164,7 +157,7 @@ private slots:
   }
 
   void tabCycles() {
-    const TControl_Panel& panel = Program->Panel();
+    const TControl_Panel& panel = Panel();
     const QList<QWidget*> cycle = {panel.EditX1,      panel.EditX2,       panel.EditY1,
                                    panel.Exit_Button, panel.SpinEditAlfa, panel.SpinEditBeta,
                                    panel.Start_Button};

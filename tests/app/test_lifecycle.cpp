@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "pictures.h"
-#include "program.h"
+#include "program_test.h"
 
 namespace {
 
@@ -54,19 +54,10 @@ protected:
 
 }  // namespace
 
-class TLifecycleTest : public QObject {
+class TLifecycleTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
-
-  TControl_Panel& Panel() const { return Program->Panel(); }
 
 private slots:
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
-  void cleanup() { Program.reset(); }
-
   void exitHidesTheViewWindowThenHalts() {
     bool viewHiddenAtHalt = false;
     const THalt recorder = SetHalt([&](int Status) {

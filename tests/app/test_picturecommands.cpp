@@ -21,11 +21,10 @@
 #include "picturefile.h"
 #include "picturecommands.h"
 #include "pictures.h"
-#include "program.h"
+#include "program_test.h"
 
-class TPictureCommandsTest : public QObject {
+class TPictureCommandsTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
   std::unique_ptr<QTemporaryDir> Dir;
   TSaveDialog PreviousDialog;
   TSaveFailure PreviousFailure;
@@ -34,8 +33,6 @@ class TPictureCommandsTest : public QObject {
   QString Offered, Answer, AnswerFilter;
   int Asked = 0;
   QStringList Failures;
-
-  TControl_Panel& Panel() const { return Program->Panel(); }
 
   bool ActivateView() {
     Draw3D->activateWindow();
@@ -59,8 +56,8 @@ class TPictureCommandsTest : public QObject {
 
 private slots:
   void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
+    TProgramTest::init();
+    if (QTest::currentTestFailed()) return;
     Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(Dir->isValid());
     Asked = 0;
@@ -78,7 +75,7 @@ private slots:
   void cleanup() {
     SetSaveDialog(PreviousDialog);
     SetSaveFailure(PreviousFailure);
-    Program.reset();
+    TProgramTest::cleanup();
     Dir.reset();
   }
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "program.h"
+#include "program_test.h"
 
 namespace {
 
@@ -66,21 +66,16 @@ QRect Scaled(const QRect& Logical, qreal Ratio) {
 
 }  // namespace
 
-class TReadoutTest : public QObject {
+class TReadoutTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
   QPalette StartPalette;
 
-  TReadoutEdit* Edit() const { return Program->Panel().EditY2; }
+  TReadoutEdit* Edit() const { return Panel().EditY2; }
 
 private slots:
   void initTestCase() { StartPalette = QApplication::palette(); }
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
   void cleanup() {
-    Program.reset();
+    TProgramTest::cleanup();
     QApplication::setPalette(StartPalette);
   }
 
@@ -111,7 +106,7 @@ private slots:
   }
 
   void staysOutOfTheUsersWay() {
-    TControl_Panel& panel = Program->Panel();
+    TControl_Panel& panel = Panel();
     QVERIFY(!Edit()->isEnabled());
     QTest::mouseClick(Edit(), Qt::LeftButton, {}, Edit()->rect().center());
     QCOMPARE(QApplication::focusWidget(), panel.Start_Button);

@@ -8,15 +8,12 @@
 #include "patch.h"
 #include "pictures.h"
 #include "picture.h"
-#include "program.h"
+#include "program_test.h"
 
 Q_DECLARE_METATYPE(TPanelTexts)
 
-class TRedrawTest : public QObject {
+class TRedrawTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
-
-  TControl_Panel& Panel() const { return Program->Panel(); }
 
   // Fills the panel without running its handlers.
   void SetPanel(const TPanelTexts& Texts) {
@@ -38,12 +35,6 @@ class TRedrawTest : public QObject {
   }
 
 private slots:
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
-  void cleanup() { Program.reset(); }
-
   void startDrawsThePanelsValues_data() {
     QTest::addColumn<TPanelTexts>("texts");
     QTest::newRow("defaults") << TPanelTexts{};

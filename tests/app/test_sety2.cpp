@@ -8,7 +8,7 @@
 
 #include "pictures.h"
 #include "textconv.h"
-#include "program.h"
+#include "program_test.h"
 
 // Records why a widget lost the focus.
 class TFocusOutLog : public QObject {
@@ -23,11 +23,8 @@ protected:
   }
 };
 
-class TSetY2Test : public QObject {
+class TSetY2Test : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
-
-  TControl_Panel& Panel() const { return Program->Panel(); }
 
   void SetBounds(const QString& X1, const QString& X2, const QString& Y1) {
     Panel().EditX1->setText(X1);
@@ -36,12 +33,6 @@ class TSetY2Test : public QObject {
   }
 
 private slots:
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
-  void cleanup() { Program.reset(); }
-
   void fittedBound_data() {
     QTest::addColumn<QString>("x1");
     QTest::addColumn<QString>("x2");

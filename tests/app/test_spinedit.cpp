@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "pictures.h"
-#include "program.h"
+#include "program_test.h"
 
 namespace {
 
@@ -26,12 +26,9 @@ void StepOnce(TSpinEdit* Spin, TStepBy By, int Direction) {
 
 Q_DECLARE_METATYPE(TStepBy)
 
-class TSpinEditTest : public QObject {
+class TSpinEditTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
   const TPanelTexts Defaults;
-
-  TControl_Panel& Panel() const { return Program->Panel(); }
 
   // "Start" with the panel as it is, then the spin edit focused by Tab.
   void StartAndFocus(TSpinEdit* Spin) {
@@ -40,12 +37,6 @@ class TSpinEditTest : public QObject {
   }
 
 private slots:
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
-  void cleanup() { Program.reset(); }
-
   void typingRedrawsAtEveryChange() {
     StartAndFocus(Panel().SpinEditAlfa);
     TPaintLog paints;
@@ -93,47 +84,53 @@ private slots:
     QVERIFY(Program->Reports.isEmpty());
   }
 
-  void steppingUpStopsAtTheMaximum_data() {
+  // Steps of 5 from the start-up value, by key or by arrow, up the
+  // horizontal angle and down the vertical one; the last lands on the limit
+  // and the steps after it change nothing and draw nothing.
+  void steppingStopsAtTheLimit_data() {
     QTest::addColumn<TStepBy>("by");
-    QTest::newRow("Up key") << TStepBy::Key;
-    QTest::newRow("arrow button") << TStepBy::Arrow;
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<int>("redraws");
+    QTest::addColumn<int>("alfa");  // the angles of the last picture drawn
+    QTest::addColumn<int>("beta");
+    const QStringList up = {"25", "30", "35", "40", "45", "50", "55", "60",
+                            "65", "70", "75", "80", "85", "89", "89"};
+    const QStringList down = {"25", "20", "15", "10", "5", "1", "1", "1"};
+    const QString alfa = QStringLiteral("SpinEditAlfa"), beta = QStringLiteral("SpinEditBeta");
+    QTest::newRow("Up key") << TStepBy::Key << alfa << +1 << up << 14 << 89 << 30;
+    QTest::newRow("up arrow") << TStepBy::Arrow << alfa << +1 << up << 14 << 89 << 30;
+    QTest::newRow("Down key") << TStepBy::Key << beta << -1 << down << 6 << 20 << 1;
+    QTest::newRow("down arrow") << TStepBy::Arrow << beta << -1 << down << 6 << 20 << 1;
   }
-  void steppingUpStopsAtTheMaximum() {
+  void steppingStopsAtTheLimit() {
     QFETCH(TStepBy, by);
-    StartAndFocus(Panel().SpinEditAlfa);
+    QFETCH(QString, spin);
+    QFETCH(int, direction);
+    QFETCH(QStringList, seen);
+    QFETCH(int, redraws);
+    QFETCH(int, alfa);
+    QFETCH(int, beta);
+    auto* edit = Panel().findChild<TSpinEdit*>(spin);
+    QVERIFY(edit);
+    StartAndFocus(edit);
     TPaintLog paints;
-    QStringList seen;
-    for (int i = 0; i < 15; ++i) {
-      StepOnce(Panel().SpinEditAlfa, by, +1);
-      seen << Panel().SpinEditAlfa->text();
+    QStringList got;
+    for (int i = 0; i < seen.size(); ++i) {
+      StepOnce(edit, by, direction);
+      got << edit->text();
     }
-    QCOMPARE(seen, (QStringList{"25", "30", "35", "40", "45", "50", "55", "60", "65", "70", "75",
-                                "80", "85", "89", "89"}));
-    // The last step changed nothing and drew nothing.
-    QCOMPARE(paints.Shown.size(), std::size_t{14});
-    QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, 89, 30)), QString());
-    QCOMPARE(QApplication::focusWidget(), Panel().SpinEditAlfa);
-    // Nor does it touch a selection: the selected text is still there to be
-    // typed over.
-    Panel().SpinEditAlfa->selectAll();
-    StepOnce(Panel().SpinEditAlfa, by, +1);
-    QCOMPARE(Panel().SpinEditAlfa->selectedText(), QStringLiteral("89"));
-    QCOMPARE(paints.Shown.size(), std::size_t{14});
-  }
-
-  void steppingDownStopsAtTheMinimum_data() { steppingUpStopsAtTheMaximum_data(); }
-  void steppingDownStopsAtTheMinimum() {
-    QFETCH(TStepBy, by);
-    StartAndFocus(Panel().SpinEditBeta);
-    TPaintLog paints;
-    QStringList seen;
-    for (int i = 0; i < 8; ++i) {
-      StepOnce(Panel().SpinEditBeta, by, -1);
-      seen << Panel().SpinEditBeta->text();
-    }
-    QCOMPARE(seen, (QStringList{"25", "20", "15", "10", "5", "1", "1", "1"}));
-    QCOMPARE(paints.Shown.size(), std::size_t{6});
-    QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, 20, 1)), QString());
+    QCOMPARE(got, seen);
+    QCOMPARE(paints.Shown.size(), std::size_t(redraws));
+    QCOMPARE(Difference(paints.Shown.back(), AnglePicture(Defaults, alfa, beta)), QString());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    // Nor does a futile step touch a selection: the selected text is still
+    // there to be typed over.
+    edit->selectAll();
+    StepOnce(edit, by, direction);
+    QCOMPARE(edit->selectedText(), seen.back());
+    QCOMPARE(paints.Shown.size(), std::size_t(redraws));
   }
 
   // A step from a typed value lands inside the limits.

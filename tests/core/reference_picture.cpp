@@ -141,6 +141,8 @@ void ReferencePicture(TView3D& View, const TControlGrid& Patch1, const TControlG
     for (int x = 0; x < 3 * View.ImageWidth(); ++x) View.Bitmap.ScanLine(y)[x] = 255;
   if (Lines) Lines->Fill({255, 255, 255});
   Drawing d(View, Lines);
+  // Its own colours, not patch.h's: the reference stays independent of the
+  // engine it checks.
   d.Patch(Patch1, Alfa, Beta, {200, 0, 0}, {0, 200, 0});
   d.Patch(Patch2, Alfa, Beta, {0, 0, 200}, {200, 0, 200});
 }

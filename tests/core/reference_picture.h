@@ -7,7 +7,9 @@
 #include "linelog.h"
 #include "view3d.h"
 
-// The 21 parameter values each sampling loop visits, as written down.
+// The 21 parameter values each sampling loop visits, as written down. Kept
+// apart from the engine's step and from the benchmarks' values on purpose:
+// the reference must not share what it checks.
 extern const double SampleValues[21];
 
 // Draws what "Start" draws into View, using the bounds View.X1, X2, Y1.

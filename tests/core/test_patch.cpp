@@ -132,6 +132,8 @@ TEST(PatchPoint, EdgesAreTheBezierCurvesOfRowZeroAndColumnZero) {
 
 TEST(Sampling, StepsOfFiveHundredthsGiveTwentyOneValues) {
   // The listed values are what adding the step to the previous value gives.
+  // The step is written out, not taken from patch.h: this is the rule the
+  // engine is held against.
   std::vector<double> got;
   double t = 0;
   const double step = 0.05;
@@ -155,7 +157,7 @@ TEST(DrawPatch, SamplesTheListedValuesIntoTheFirstTwentyOneBufferEntries) {
   View.CurvePoints.fill(untouched);
   TControlGrid p1, p2;
   FillPatches(p1, p2);
-  DrawPatch(View, p1, 20, 30, {200, 0, 0}, {0, 200, 0});
+  DrawPatch(View, p1, 20, 30, Patch1NetColour, Patch1CurveColour);
 
   EXPECT_EQ(View.DU, 0.05);
   EXPECT_EQ(View.DV, 0.05);
@@ -185,7 +187,7 @@ TEST(DrawPatch, FitsTheTopBoundToTheImage) {
     View.Y1 = c.y1;
     View.Y2 = 12345;
     TControlGrid g;  // all points at the origin
-    DrawPatch(View, g, 20, 30, {200, 0, 0}, {0, 200, 0});
+    DrawPatch(View, g, 20, 30, Patch1NetColour, Patch1CurveColour);
     EXPECT_EQ(View.Y2, c.y2) << c.x1 << " " << c.x2 << " " << c.y1;
     EXPECT_EQ(FitY2(c.x1, c.x2, c.y1, 500, 505), c.y2);
   }
@@ -215,14 +217,14 @@ TEST(DrawPatch, SetsTheWindowBeforeTheView) {
   View.X1 = -300;
   View.X2 = 300;
   View.Y1 = -300;
-  EXPECT_EQ(FaultOf([&] { DrawPatch(View, g, 0, 30, {200, 0, 0}, {0, 200, 0}); }),
+  EXPECT_EQ(FaultOf([&] { DrawPatch(View, g, 0, 30, Patch1NetColour, Patch1CurveColour); }),
             "Floating point division by zero");
   EXPECT_EQ(View.QX, 250);  // the window was set
   EXPECT_EQ(View.QY, 255);
 
   View.X1 = View.X2 = 5;
   View.ProjMatrix[0][0] = 7;
-  EXPECT_EQ(FaultOf([&] { DrawPatch(View, g, 20, 30, {200, 0, 0}, {0, 200, 0}); }),
+  EXPECT_EQ(FaultOf([&] { DrawPatch(View, g, 20, 30, Patch1NetColour, Patch1CurveColour); }),
             "Floating point division by zero");
   EXPECT_EQ(View.ProjMatrix[0][0], 7);  // the view was not
 }
@@ -239,6 +241,8 @@ const Corner Corners[] = {
     {"Patch2[3][0]", 2, 3, 0, 465, 192}, {"Patch2[3][3]", 2, 3, 3, 380, 295},
 };
 
+// The colours as the picture must show them, written out here rather than
+// taken from patch.h, so that a change there shows as a failure.
 const TColour Red{200, 0, 0}, Green{0, 200, 0}, Blue{0, 0, 200}, Magenta{200, 0, 200};
 
 bool NearbyHas(const TBitmap& b, int c, int r, TColour colour) {

@@ -30,6 +30,9 @@ std::string Name(const Scene& s) {
   return buf;
 }
 
+// Test logs name the scene in words, not as its bytes.
+void PrintTo(const Scene& s, std::ostream* os) { *os << Name(s); }
+
 template <typename Draw>
 std::string Outcome(TView3D& View, const Scene& s, Draw draw) {
   PrepareFreshView(View);

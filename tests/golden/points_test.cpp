@@ -25,7 +25,7 @@ TEST(SampledPoints, LastCurveHoldsPatchPointValues) {
   TControlGrid patch1, patch2;
   FillPatches(patch1, patch2);
   std::vector<double> t;
-  for (double v = 0; v <= 1 + 0.05; v += 0.05) t.push_back(v);
+  for (double v = 0; v <= 1 + SampleStep; v += SampleStep) t.push_back(v);
   ASSERT_EQ(t.size(), 21u);
 
   for (const TControlGrid& grid : {patch1, patch2, AwkwardGrid()}) {
@@ -34,7 +34,7 @@ TEST(SampledPoints, LastCurveHoldsPatchPointValues) {
     View.X1 = -300;
     View.X2 = 300;
     View.Y1 = -300;
-    DrawPatch(View, grid, 20, 30, {200, 0, 0}, {0, 200, 0});
+    DrawPatch(View, grid, 20, 30, Patch1NetColour, Patch1CurveColour);
     // The buffer keeps the last curve of the first family, U at its last value.
     for (std::size_t b = 0; b < t.size(); ++b) {
       const TPoint3D want = PatchPoint(grid, t.back(), t[b]);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framename.h"
+#include "patch.h"
 #include "pngpicture.h"
 #include "vectorpicture.h"
 
@@ -74,7 +75,7 @@ std::string Svg(const TLineLog& Log) {
 }
 
 TLoggedLine Pen(int X1, int Y1, int X2, int Y2) {
-  return {TLineRoute::Pen, true, {200, 0, 0}, {X1, Y1}, {X2, Y2}};
+  return {TLineRoute::Pen, true, Patch1NetColour, {X1, Y1}, {X2, Y2}};
 }
 
 // A pen line may end anywhere in 32 bits; the file keeps only the part
@@ -99,9 +100,9 @@ TEST(VectorWriter, PenLinesAreCutToThePicture) {
 // the pen's width on the pen route; a skipped one is nowhere.
 TEST(VectorWriter, OnePointLinesAreDotsAndSkippedLinesAreLeftOut) {
   TLineLog log;
-  log.Add({TLineRoute::Pixel, true, {0, 200, 0}, {10, 20}, {10, 20}});
+  log.Add({TLineRoute::Pixel, true, Patch1CurveColour, {10, 20}, {10, 20}});
   log.Add(Pen(30, 40, 30, 40));
-  log.Add({TLineRoute::Pixel, false, {0, 200, 0}, {10, 20}, {600, 20}});
+  log.Add({TLineRoute::Pixel, false, Patch1CurveColour, {10, 20}, {600, 20}});
   const std::string svg = Svg(log);
   EXPECT_NE(svg.find("<rect x=\"10\" y=\"20\" width=\"1\" height=\"1\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("<circle cx=\"30.5\" cy=\"40.5\" r=\"1\""), std::string::npos) << svg;

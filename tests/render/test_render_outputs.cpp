@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fault_text.h"
+#include "patch.h"
 #include "picture.h"
 #include "picture_difference.h"
 #include "test_name.h"
@@ -30,15 +31,13 @@ QImage Decode(const std::string& Bytes) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage EnginePicture(const TPanelTexts& Texts) {
-  return PictureImage(EngineRun(Texts).View->Bitmap).copy();
-}
-
 // Empty when the pictures are the same; the pictures of a mismatch are
 // named after the test and Label.
-std::string Difference(const QImage& Got, const QImage& Want, const std::string& Label) {
-  return PictureDifference(Got, Want, CurrentTestName() + "-" + Label);
+std::string Difference(const QImage& Got, const TBitmap& Want, const std::string& Label) {
+  return PictureDifference(Got, PictureImage(Want), CurrentTestName() + "-" + Label);
 }
+
+QRgb Rgb(TColour Colour) { return qRgb(Colour.R, Colour.G, Colour.B); }
 
 bool AllWhite(const QImage& Picture) {
   for (int y = 0; y < Picture.height(); ++y)
@@ -78,7 +77,7 @@ TEST(RenderOutputs, FormatsFollowTheFileNameOrTheFormatOption) {
       {"stdout svg", {"--format", "svg", "--out", "-"}, "", Svg},
       {"stdout pdf", {"--format=pdf", "--out=-"}, "", Pdf},
   };
-  const QImage want = EnginePicture({});
+  const TBitmap want = StartPicture({});
   for (const TOutputCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TScratchDir dir;
@@ -115,7 +114,7 @@ TEST(RenderOutputs, TheDefaultPictureHasItsNetCornersInPlace) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   const QImage got = Decode(ReadFile(dir.File("v.png")));
   ASSERT_EQ(got.size(), QSize(500, 505));
-  const QRgb green = qRgb(0, 200, 0), magenta = qRgb(200, 0, 200);
+  const QRgb green = Rgb(Patch1CurveColour), magenta = Rgb(Patch2CurveColour);
   EXPECT_EQ(got.pixel(136, 182), green);
   EXPECT_EQ(got.pixel(51, 343), green);
   EXPECT_EQ(got.pixel(293, 232), magenta);
@@ -140,10 +139,10 @@ TEST(RenderOutputs, PanelTextsAreReadAsThePanelReadsThem) {
                               "--y1", "-250.000", "--y2", "whatever", "--out", "v.png"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   const QImage got = Decode(ReadFile(dir.File("v.png")));
-  EXPECT_EQ(Difference(got, EnginePicture(texts), "texts"), "");
+  EXPECT_EQ(Difference(got, StartPicture(texts), "texts"), "");
   TPanelTexts one = texts;
   one.Alfa = "1";
-  EXPECT_EQ(Difference(got, EnginePicture(one), "alfa-1"), "");
+  EXPECT_EQ(Difference(got, StartPicture(one), "alfa-1"), "");
 }
 
 struct TFaultCase {
@@ -215,7 +214,8 @@ TEST(RenderOutputs, NoBinaryPictureOnATerminal) {
 // A PNG of the program's picture has a palette of its five colours and
 // still the exact pixels; --scale repeats each pixel N x N times.
 TEST(RenderOutputs, PngHasAPaletteAndScaleEnlargesEveryPixel) {
-  const QImage want = EnginePicture(Angles("50", "40"));
+  const TBitmap wantBitmap = StartPicture(Angles("50", "40"));
+  const QImage want = PictureImage(wantBitmap);
   for (int scale : {1, 3, 16}) {
     SCOPED_TRACE(scale);
     TScratchDir dir;
@@ -287,7 +287,7 @@ TEST(RenderOutputs, AnAngleThatIsNoWholeNumberDrawsAsOneWithAWarning) {
     EXPECT_EQ(r.Err, c.Warns ? warning : "");
     TPanelTexts texts;
     (std::string(c.Option) == "--alfa" ? texts.Alfa : texts.Beta) = c.Text;
-    EXPECT_EQ(Difference(Decode(ReadFile(dir.File("v.png"))), EnginePicture(texts),
+    EXPECT_EQ(Difference(Decode(ReadFile(dir.File("v.png"))), StartPicture(texts),
                          std::string(c.Option + 2) + "-" + c.Text),
               "");
   }
@@ -403,7 +403,7 @@ TEST(RenderOutputs, RangesWriteOneNumberedFilePerView) {
     char name[16];
     std::snprintf(name, sizeof name, "f-%02d.png", k);
     EXPECT_EQ(Difference(Decode(ReadFile(dir.File(name))),
-                         EnginePicture(Angles(views[k][0], views[k][1])), name),
+                         StartPicture(Angles(views[k][0], views[k][1])), name),
               "");
   }
 }
@@ -431,7 +431,7 @@ TEST(RenderOutputs, RangeStepsAndFrameFields) {
   // The descending range's first frame is the view at 30.
   TScratchDir dir;
   ASSERT_EQ(dir.Run({"--alfa", "30:10:-10", "--out", "d%d.png"}).Status, 0);
-  EXPECT_EQ(Difference(Decode(ReadFile(dir.File("d0.png"))), EnginePicture(Angles("30", "30")),
+  EXPECT_EQ(Difference(Decode(ReadFile(dir.File("d0.png"))), StartPicture(Angles("30", "30")),
                        "d0"),
             "");
 }
@@ -449,7 +449,7 @@ TEST(RenderOutputs, ARangeOnStandardOutputIsOnePngAfterAnother) {
   }
   ASSERT_EQ(pngs.size(), 3u);
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(Difference(Decode(pngs[k]), EnginePicture(Angles(std::to_string(k + 1), "30")),
+    EXPECT_EQ(Difference(Decode(pngs[k]), StartPicture(Angles(std::to_string(k + 1), "30")),
                          std::to_string(k)),
               "");
   EXPECT_TRUE(dir.Files().empty());
@@ -465,7 +465,7 @@ TEST(RenderOutputs, AFaultInARangeNamesItsViewAndTheOthersAreDrawn) {
   ASSERT_EQ(dir.Files(), (std::vector<std::string>{"f-0.png", "f-1.png", "f-2.png"}));
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(Difference(Decode(ReadFile(dir.File("f-" + std::to_string(k) + ".png"))),
-                         EnginePicture(Angles(std::to_string(4 * k), "30")), std::to_string(k)),
+                         StartPicture(Angles(std::to_string(4 * k), "30")), std::to_string(k)),
               "");
 }
 
@@ -473,7 +473,7 @@ TEST(RenderOutputs, AFaultInARangeNamesItsViewAndTheOthersAreDrawn) {
 // of what was drawn, in every format.
 TEST(RenderOutputs, AFaultPartWayStillWritesAWholeFile) {
   const TPanelTexts texts = ZoomedToFault();
-  const TEngineRun engine = EngineRun(texts);
+  const TStartRun engine = RunStart(texts);
   ASSERT_EQ(FaultText(engine.Fault), "Invalid floating point operation");
   const Args window = {"--x1", texts.X1, "--x2", texts.X2, "--y1", texts.Y1};
   for (const char* file : {"v.png", "v.svg", "v.pdf"}) {
@@ -487,7 +487,7 @@ TEST(RenderOutputs, AFaultPartWayStillWritesAWholeFile) {
     const std::string bytes = ReadFile(dir.File(file));
     if (std::string(file).ends_with("png")) {
       EXPECT_FALSE(AllWhite(Decode(bytes)));
-      EXPECT_EQ(Difference(Decode(bytes), PictureImage(engine.View->Bitmap), "png"), "");
+      EXPECT_EQ(Difference(Decode(bytes), engine.View->Bitmap, "png"), "");
     } else {
       EXPECT_TRUE(bytes.ends_with(file[2] == 's' ? "</svg>\n" : "%%EOF\n"));
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,153 @@ protected:
   }
 };
 
+// A view as the engine drew it, beside its vector file as another program
+// rendered it, for the checks below. Each check is empty when it holds and
+// otherwise says what it found.
+struct TRenderedView {
+  const TStartRun& Engine;
+  const QImage& Raster;  // Scale x Scale pixels for each of the bitmap's
+  const TStrokeIndex& Index;
+
+  const TBitmap& Bitmap() const { return Engine.View->Bitmap; }
+  QRgb At(int X, int Y) const { return Raster.pixel(X, Y); }
+  // A drawing that no fault cut short, for the checks of how much it holds.
+  bool Complete() const { return !Engine.Fault; }
+};
+
+std::string At(double X, double Y) {
+  std::ostringstream s;
+  s << "(" << X << ", " << Y << ")";
+  return s.str();
+}
+
+// Every inked pixel lies under a drawn line of its colour, or under lines
+// of several colours in a mixture of them.
+std::string InkOffTheLines(const TRenderedView& V) {
+  long inked = 0, unexplained = 0;
+  std::string first;
+  for (int y = 0; y < V.Raster.height(); ++y)
+    for (int x = 0; x < V.Raster.width(); ++x) {
+      const QRgb p = V.At(x, y);
+      if (White(p)) continue;
+      ++inked;
+      const double px = (x + 0.5) / Scale, py = (y + 0.5) / Scale;
+      std::vector<QRgb> colours;
+      bool explained = false;
+      for (std::size_t k : V.Index.Near(px, py)) {
+        colours.push_back(V.Index.Strokes[k].Colour);
+        explained = explained || Coverage(p, V.Index.Strokes[k].Colour) >= 0;
+      }
+      std::sort(colours.begin(), colours.end());
+      colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+      if (!explained && !(colours.size() > 1 && Mixture(p, colours)) && unexplained++ == 0)
+        first = At(x, y);
+    }
+  if (unexplained > 0)
+    return std::to_string(unexplained) + " of " + std::to_string(inked) +
+           " inked pixels lie under no line of their colour; the first at " + first;
+  if (V.Complete() && inked <= 10000) return "only " + std::to_string(inked) + " inked pixels";
+  return "";
+}
+
+// Every drawn line shows at its middle, unless a later line of another
+// colour passes there.
+std::string LinesNotShown(const TRenderedView& V) {
+  const int W = V.Bitmap().Width(), H = V.Bitmap().Height();
+  long shown = 0, missing = 0;
+  std::string first;
+  for (std::size_t k = 0; k < V.Index.Strokes.size(); ++k) {
+    const TStroke& s = V.Index.Strokes[k];
+    const double mx = (s.Ax + s.Bx) / 2, my = (s.Ay + s.By) / 2;
+    if (mx < 1 || my < 1 || mx > W - 1 || my > H - 1) continue;
+    bool covered = false;
+    for (std::size_t j : V.Index.Near(mx, my, s.Half + 1))
+      covered = covered || (j > k && V.Index.Strokes[j].Colour != s.Colour);
+    if (covered) continue;
+    double best = 0;
+    for (int dy = -1; dy <= 0; ++dy)
+      for (int dx = -1; dx <= 0; ++dx)
+        best = std::max(best, Coverage(V.At(static_cast<int>(mx * Scale) + dx,
+                                            static_cast<int>(my * Scale) + dy),
+                                       s.Colour));
+    ++shown;
+    if (best < 0.5 && missing++ == 0)
+      first = "line " + std::to_string(k) + " " + At(s.Ax, s.Ay) + "-" + At(s.Bx, s.By);
+  }
+  if (missing > 0)
+    return std::to_string(missing) + " of " + std::to_string(shown) +
+           " lines do not show; the first: " + first;
+  if (V.Complete() && shown <= 500) return "only " + std::to_string(shown) + " lines to look at";
+  return "";
+}
+
+// A segment the rasterizer skipped leaves the paper white, wherever no
+// drawn line comes near; at least MinBlank points of them are looked at.
+std::string SkippedSegmentsShown(const TRenderedView& V, long MinBlank) {
+  const int W = V.Bitmap().Width(), H = V.Bitmap().Height();
+  long blank = 0, showing = 0;
+  std::string first;
+  for (const TLoggedLine& l : V.Engine.Lines.Lines) {
+    if (l.Drawn) continue;
+    const TStroke s = StrokeOf(l);
+    const double len = std::hypot(s.Bx - s.Ax, s.By - s.Ay);
+    const int steps = static_cast<int>(std::min(len * 2, 4000.0));
+    for (int i = 1; i < steps; ++i) {
+      const double x = s.Ax + (s.Bx - s.Ax) * i / steps, y = s.Ay + (s.By - s.Ay) * i / steps;
+      if (x < 0 || y < 0 || x >= W || y >= H || !V.Index.Near(x, y, 2).empty()) continue;
+      ++blank;
+      if (!White(V.At(static_cast<int>(x * Scale), static_cast<int>(y * Scale)))) {
+        if (showing++ == 0) first = At(x, y);
+        break;  // one point is enough for a segment
+      }
+    }
+  }
+  if (showing > 0)
+    return std::to_string(showing) + " skipped segments show; the first at " + first;
+  if (blank < MinBlank) return "only " + std::to_string(blank) + " points of skipped segments";
+  return "";
+}
+
+// Every pixel of the bitmap has its colour close by, unless a later line of
+// another colour passes over it: the 2-pixel pen of the bitmap leans half a
+// pixel down and right of the stroke between pixel centres, so among dense
+// curves one may show where the other is hidden. Not too many may be.
+std::string BitmapColoursMissing(const TRenderedView& V) {
+  const TBitmap& bitmap = V.Bitmap();
+  long pixels = 0, far = 0, hidden = 0;
+  std::string first;
+  for (int r = 0; r < bitmap.Height(); ++r)
+    for (int c = 0; c < bitmap.Width(); ++c) {
+      const std::uint8_t* b = bitmap.ScanLine(r) + 3 * c;
+      const QRgb colour = qRgb(b[2], b[1], b[0]);
+      if (White(colour)) continue;
+      const std::vector<std::size_t> near = V.Index.Near(c + 0.5, r + 0.5);
+      std::size_t last = 0;
+      for (std::size_t k : near)
+        if (V.Index.Strokes[k].Colour == colour) last = k;
+      bool over = false;
+      for (std::size_t k : near) over = over || (k > last && V.Index.Strokes[k].Colour != colour);
+      if (over) {
+        ++hidden;
+        continue;
+      }
+      ++pixels;
+      double best = 0;
+      for (int y = (r - 1) * Scale; y < (r + 2) * Scale; ++y)
+        for (int x = (c - 1) * Scale; x < (c + 2) * Scale; ++x)
+          if (x >= 0 && y >= 0 && x < V.Raster.width() && y < V.Raster.height())
+            best = std::max(best, Coverage(V.At(x, y), colour));
+      if (best < 0.5 && far++ == 0) first = At(c, r);
+    }
+  if (far > 0)
+    return std::to_string(far) + " of " + std::to_string(pixels) +
+           " bitmap pixels have no colour like theirs near; the first at " + first;
+  if (hidden >= (pixels + hidden) / 5)
+    return "too many bitmap pixels hidden: " + std::to_string(hidden) + " of " +
+           std::to_string(pixels + hidden);
+  return "";
+}
+
 TEST_P(VectorFiles, RenderedLikeTheBitmap) {
   const std::string format = GetParam();
   const char* renderer = format == "svg" ? "rsvg-convert" : "pdftoppm";
@@ -166,116 +314,18 @@ TEST_P(VectorFiles, RenderedLikeTheBitmap) {
 
   for (const TView& view : Views()) {
     SCOPED_TRACE(view.Name);
-    const TEngineRun engine = EngineRun(view.Texts);
+    const TStartRun engine = RunStart(view.Texts);
     const TBitmap& bitmap = engine.View->Bitmap;
-    const int W = bitmap.Width(), H = bitmap.Height();
     TScratchDir dir;
     const QImage raster = Rendered(dir, view.Texts, format);
-    ASSERT_EQ(raster.size(), QSize(W * Scale, H * Scale));
-    const TStrokeIndex index(engine.Lines, W, H);
-    auto at = [&](int X, int Y) { return raster.pixel(X, Y); };
-
-    // Every inked pixel lies under a drawn line of its colour.
-    long inked = 0, unexplained = 0;
-    std::string first;
-    for (int y = 0; y < raster.height(); ++y)
-      for (int x = 0; x < raster.width(); ++x) {
-        const QRgb p = at(x, y);
-        if (White(p)) continue;
-        ++inked;
-        const double px = (x + 0.5) / Scale, py = (y + 0.5) / Scale;
-        std::vector<QRgb> colours;
-        bool explained = false;
-        for (std::size_t k : index.Near(px, py)) {
-          colours.push_back(index.Strokes[k].Colour);
-          explained = explained || Coverage(p, index.Strokes[k].Colour) >= 0;
-        }
-        std::sort(colours.begin(), colours.end());
-        colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-        if (!explained && !(colours.size() > 1 && Mixture(p, colours)) && unexplained++ == 0)
-          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-      }
-    EXPECT_EQ(unexplained, 0) << "of " << inked << " inked pixels; first at " << first;
-
-    // Every drawn line shows at its middle, unless a later line of another
-    // colour passes there.
-    long shown = 0, missing = 0;
-    for (std::size_t k = 0; k < index.Strokes.size(); ++k) {
-      const TStroke& s = index.Strokes[k];
-      const double mx = (s.Ax + s.Bx) / 2, my = (s.Ay + s.By) / 2;
-      if (mx < 1 || my < 1 || mx > W - 1 || my > H - 1) continue;
-      bool covered = false;
-      for (std::size_t j : index.Near(mx, my, s.Half + 1))
-        covered = covered || (j > k && index.Strokes[j].Colour != s.Colour);
-      if (covered) continue;
-      double best = 0;
-      for (int dy = -1; dy <= 0; ++dy)
-        for (int dx = -1; dx <= 0; ++dx)
-          best = std::max(best, Coverage(at(static_cast<int>(mx * Scale) + dx,
-                                             static_cast<int>(my * Scale) + dy),
-                                          s.Colour));
-      ++shown;
-      if (best < 0.5 && missing++ == 0)
-        ADD_FAILURE() << "line " << k << " (" << s.Ax << ", " << s.Ay << ")-(" << s.Bx << ", "
-                      << s.By << ") does not show";
-    }
-
-    // A segment the rasterizer skipped leaves the paper white, wherever no
-    // drawn line comes near.
-    long blank = 0;
-    for (const TLoggedLine& l : engine.Lines.Lines) {
-      if (l.Drawn) continue;
-      const TStroke s = StrokeOf(l);
-      const double len = std::hypot(s.Bx - s.Ax, s.By - s.Ay);
-      const int steps = static_cast<int>(std::min(len * 2, 4000.0));
-      for (int i = 1; i < steps; ++i) {
-        const double x = s.Ax + (s.Bx - s.Ax) * i / steps, y = s.Ay + (s.By - s.Ay) * i / steps;
-        if (x < 0 || y < 0 || x >= W || y >= H || !index.Near(x, y, 2).empty()) continue;
-        ++blank;
-        const QRgb p = at(static_cast<int>(x * Scale), static_cast<int>(y * Scale));
-        EXPECT_TRUE(White(p)) << "a skipped segment shows at (" << x << ", " << y << ")";
-        if (!White(p)) break;
-      }
-    }
-    if (std::string(view.Name) == "partly outside") {
-      EXPECT_GT(blank, 100);
-    }
-
-    // Every pixel of the bitmap has its colour close by, unless a later
-    // line of another colour passes over it: the 2-pixel pen of the bitmap
-    // leans half a pixel down and right of the stroke between pixel
-    // centres, so among dense curves one may show where the other is hidden.
-    long pixels = 0, far = 0, hiddenPixels = 0;
-    for (int r = 0; r < H; ++r)
-      for (int c = 0; c < W; ++c) {
-        const std::uint8_t* b = bitmap.ScanLine(r) + 3 * c;
-        const QRgb colour = qRgb(b[2], b[1], b[0]);
-        if (White(colour)) continue;
-        const std::vector<std::size_t> near = index.Near(c + 0.5, r + 0.5);
-        std::size_t last = 0;
-        for (std::size_t k : near)
-          if (index.Strokes[k].Colour == colour) last = k;
-        bool hidden = false;
-        for (std::size_t k : near) hidden = hidden || (k > last && index.Strokes[k].Colour != colour);
-        if (hidden) {
-          ++hiddenPixels;
-          continue;
-        }
-        ++pixels;
-        double best = 0;
-        for (int y = (r - 1) * Scale; y < (r + 2) * Scale; ++y)
-          for (int x = (c - 1) * Scale; x < (c + 2) * Scale; ++x)
-            if (x >= 0 && y >= 0 && x < raster.width() && y < raster.height())
-              best = std::max(best, Coverage(at(x, y), colour));
-        if (best < 0.5 && far++ == 0)
-          ADD_FAILURE() << "bitmap pixel (" << c << ", " << r << ") has no colour like it near";
-      }
-    EXPECT_EQ(far, 0) << "of " << pixels << " bitmap pixels";
-    EXPECT_LT(hiddenPixels, (pixels + hiddenPixels) / 5) << "too many bitmap pixels hidden";
-    if (!engine.Fault) {
-      EXPECT_GT(inked, 10000);
-      EXPECT_GT(shown, 500);
-    }
+    ASSERT_EQ(raster.size(), QSize(bitmap.Width() * Scale, bitmap.Height() * Scale));
+    const TStrokeIndex index(engine.Lines, bitmap.Width(), bitmap.Height());
+    const TRenderedView rendered{engine, raster, index};
+    EXPECT_EQ(InkOffTheLines(rendered), "");
+    EXPECT_EQ(LinesNotShown(rendered), "");
+    EXPECT_EQ(SkippedSegmentsShown(rendered, std::string(view.Name) == "partly outside" ? 101 : 0),
+              "");
+    EXPECT_EQ(BitmapColoursMissing(rendered), "");
   }
 }
 
@@ -323,7 +373,7 @@ TEST(SvgText, HoldsTheEnginesLinesInOrder) {
     if (std::string(view.Name) == "partly outside" || std::string(view.Name) == "ended by a fault")
       continue;
     SCOPED_TRACE(view.Name);
-    const TEngineRun engine = EngineRun(view.Texts);
+    const TStartRun engine = RunStart(view.Texts);
     TScratchDir dir;
     const TPanelTexts& t = view.Texts;
     ASSERT_EQ(dir.Run({"--alfa", t.Alfa, "--beta", t.Beta, "--x1", t.X1, "--x2", t.X2, "--y1",

@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include "start.h"
 
 namespace fs = std::filesystem;
 
@@ -54,22 +51,6 @@ TToolRun TScratchDir::RunOnTerminal(const std::vector<std::string>& Args) const 
   r.Out = ReadFile(shown);
   r.Err.clear();
   return r;
-}
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-TEngineRun EngineRun(const TPanelTexts& Texts) {
-  TEngineRun run;
-  run.View = std::make_unique<TView3D>();
-  run.View->LineLog = &run.Lines;
-  TPatchModel model;
-  run.Fault = FreshStart(Texts, *run.View, model);
-  return run;
 }
 
 TPanelTexts ZoomedToFault() {

@@ -1,5 +1,5 @@
 // Running quiltmere-render in a scratch folder, and what the engine itself
-// draws and logs for the same panel texts.
+// draws and logs for the same panel texts (start_run.h).
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "linelog.h"
 #include "patchdata.h"
 #include "program_run.h"
+#include "start_run.h"
 #include "view3d.h"
 
 // A fresh, empty folder for one test, removed afterwards.
@@ -35,16 +36,6 @@ public:
 private:
   std::filesystem::path Dir;
 };
-
-std::string ReadFile(const std::filesystem::path& Path);
-
-// "Start" on a freshly started program, with the line log attached.
-struct TEngineRun {
-  std::unique_ptr<TView3D> View;
-  TLineLog Lines;
-  std::optional<FloatFaultKind> Fault;
-};
-TEngineRun EngineRun(const TPanelTexts& Texts);
 
 // Panel texts of a window zoomed so far in on a corner of the first net
 // that a point further along the net no longer maps to a pixel: the

@@ -9,7 +9,7 @@
 #include "fault_text.h"
 #include "pictures.h"
 #include "program.h"
-#include "start.h"
+#include "start_run.h"
 
 class TAppLimitsTest : public QObject {
   Q_OBJECT
@@ -43,10 +43,9 @@ private slots:
     QVERIFY(text.startsWith(edit->text()));
 
     QTest::mouseClick(panel.Start_Button, Qt::LeftButton);
-    TView3D want;
-    TPatchModel model;
-    const std::optional<FloatFaultKind> fault = FreshStart(panel.Texts(), want, model);
-    QCOMPARE(Difference(Draw3D->View.Bitmap, want.Bitmap), QString());
+    const TStartRun want = RunStart(panel.Texts());
+    const std::optional<FloatFaultKind>& fault = want.Fault;
+    QCOMPARE(Difference(Draw3D->View.Bitmap, want.View->Bitmap), QString());
     if (fault) {
       QVERIFY(!program.Reports.isEmpty());
       QCOMPARE(program.Reports.last(), QString::fromStdString(FaultText(fault)) + QLatin1Char('.'));

@@ -13,6 +13,7 @@
 #include "colour_print.h"
 #include "fault_text.h"
 #include "fpfault.h"
+#include "patch.h"
 #include "start.h"
 #include "textconv.h"
 
@@ -29,12 +30,6 @@ std::string ExactDecimal(long double v, int decimals) {
   return buf.data();
 }
 
-struct TEdgeText {
-  const char* Name;
-  std::string Text;
-  std::optional<double> Value;  // none: the overflow fault
-};
-
 TEST(DoubleRangeTexts, RoundCorrectlyAtBothEnds) {
   // Halfway between the largest double and 2^1024: a tie, which goes to the
   // even side, 2^1024, and so overflows.
@@ -46,7 +41,7 @@ TEST(DoubleRangeTexts, RoundCorrectlyAtBothEnds) {
   // Halfway between 0 and the smallest subnormal.
   const std::string bottomTie = ExactDecimal(std::ldexp(1.0L, -1075), 1075);
 
-  const std::vector<TEdgeText> cases = {
+  const std::vector<TReadingCase> cases = {
       {"largest double", "1.7976931348623157e308", Max},
       {"rounds down to the largest", "1.7976931348623158e308", Max},
       {"rounds up beyond it", "1.7976931348623159e308", std::nullopt},
@@ -64,16 +59,7 @@ TEST(DoubleRangeTexts, RoundCorrectlyAtBothEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (c.Value) {
-      EXPECT_EQ(TextToReal(c.Text), *c.Value);
-    } else {
-      try {
-        TextToReal(c.Text);
-        ADD_FAILURE() << "no overflow fault";
-      } catch (const FloatFault& fault) {
-        EXPECT_STREQ(fault.what(), "Floating point overflow");
-      }
-    }
+    EXPECT_EQ(ReadingDifference(c.Text, c.Value), "");
   }
 }
 
@@ -134,10 +120,10 @@ TEST(DoubleRangeBounds, StartEndsAsTheArithmeticSays) {
     ASSERT_EQ(ink.size(), 2u);
     EXPECT_EQ(ink[0].X, c.Point[0].first);
     EXPECT_EQ(ink[0].Y, c.Point[0].second);
-    EXPECT_EQ(ink[0].Colour, (TColour{200, 0, 200}));
+    EXPECT_EQ(ink[0].Colour, Patch2CurveColour);
     EXPECT_EQ(ink[1].X, c.Point[1].first);
     EXPECT_EQ(ink[1].Y, c.Point[1].second);
-    EXPECT_EQ(ink[1].Colour, (TColour{0, 0, 200}));
+    EXPECT_EQ(ink[1].Colour, Patch2NetColour);
   }
 }
 

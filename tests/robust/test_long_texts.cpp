@@ -24,15 +24,9 @@ std::string Repeated(char c, std::size_t n = Million) { return std::string(n, c)
 // 1 + 2^-53, exactly halfway between 1 and the next double.
 const std::string HalfwayAboveOne = "1.00000000000000011102230246251565404236316680908203125";
 
-struct TLongText {
-  const char* Name;
-  std::string Text;
-  std::optional<double> Value;  // none: the overflow fault
-};
-
 TEST(LongTexts, ReadAMillionCharactersByTheRules) {
   const std::string M = std::to_string(Million);
-  const std::vector<TLongText> cases = {
+  const std::vector<TReadingCase> cases = {
       {"spaces only", Repeated(' '), 0.0},
       {"leading zeros", Repeated('0') + "7", 7.0},
       {"fraction zeros undone by the exponent", "0." + Repeated('0') + "1e" + std::to_string(Million + 1), 1.0},
@@ -52,16 +46,7 @@ TEST(LongTexts, ReadAMillionCharactersByTheRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (c.Value) {
-      EXPECT_EQ(TextToReal(c.Text), *c.Value);
-    } else {
-      try {
-        TextToReal(c.Text);
-        ADD_FAILURE() << "no overflow fault";
-      } catch (const FloatFault& fault) {
-        EXPECT_STREQ(fault.what(), "Floating point overflow");
-      }
-    }
+    EXPECT_EQ(ReadingDifference(c.Text, c.Value), "");
   }
 }
 

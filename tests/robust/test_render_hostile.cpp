@@ -9,9 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +18,7 @@
 #include "picture.h"
 #include "picture_difference.h"
 #include "program_run.h"
-#include "start.h"
+#include "start_run.h"
 #include "textconv.h"
 
 namespace {
@@ -141,9 +139,8 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
       err.erase(0, err.find('\n') + 1);
     }
     EXPECT_EQ(warned, warnings) << end.Err;
-    TView3D want;
-    TPatchModel model;
-    const std::optional<FloatFaultKind> fault = FreshStart(texts, want, model);
+    const TStartRun want = RunStart(texts);
+    const std::optional<FloatFaultKind>& fault = want.Fault;
     if (!fault) {
       EXPECT_EQ(end.Status, 0);
       EXPECT_EQ(err, "");
@@ -154,19 +151,12 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
     }
     const QImage picture(QString::fromStdString(out.string()), "PNG");
     ASSERT_FALSE(picture.isNull()) << "no picture written";
-    EXPECT_EQ(PictureDifference(picture, PictureImage(want.Bitmap),
+    EXPECT_EQ(PictureDifference(picture, PictureImage(want.View->Bitmap),
                                 "render-hostile-" + std::to_string(k)),
               "");
   }
   // The table must reach the faults, not only complete pictures.
   EXPECT_GT(faults, 8);
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 TEST_F(HostileRender, EquivalentSpellingsGiveIdenticalFiles) {
@@ -195,7 +185,7 @@ TEST_F(HostileRender, EquivalentSpellingsGiveIdenticalFiles) {
     SCOPED_TRACE(Shown(group.front().back()));
     const fs::path first = Dir / "first.png";
     ASSERT_EQ(Run(group.front(), first).Status, 0);
-    const std::string want = FileBytes(first);
+    const std::string want = ReadFile(first);
     ASSERT_FALSE(want.empty());
     for (std::size_t k = 1; k < group.size(); ++k) {
       SCOPED_TRACE(Shown(group[k].back()));
@@ -203,7 +193,7 @@ TEST_F(HostileRender, EquivalentSpellingsGiveIdenticalFiles) {
       const TToolRun end = Run(group[k], other);
       ASSERT_TRUE(end.Exited());
       EXPECT_EQ(end.Status, 0) << end.Err;
-      EXPECT_TRUE(FileBytes(other) == want) << "pictures differ";
+      EXPECT_TRUE(ReadFile(other) == want) << "pictures differ";
     }
   }
 }

@@ -21,3 +21,15 @@ std::string FaultOf(F Action) {
   }
   return FaultText(std::nullopt);
 }
+
+// A text and what reading it as a number must give: its value, or (none) the
+// overflow fault.
+struct TReadingCase {
+  const char* Name;
+  std::string Text;
+  std::optional<double> Value;
+};
+
+// Empty when Text reads as Value (or, with none, raises the overflow fault);
+// else what it gave.
+std::string ReadingDifference(const std::string& Text, std::optional<double> Value);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -91,4 +92,9 @@ const char* RenderToolPath() { return QUILTMERE_RENDER_PATH; }
 
 TToolRun RunRenderTool(const std::vector<std::string>& Args, const TRunSettings& Settings) {
   return RunProgram(RenderToolPath(), Args, Settings);
+}
+
+std::string ReadFile(const std::filesystem::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

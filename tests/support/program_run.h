@@ -32,3 +32,6 @@ TToolRun RunProgram(const std::string& Program, const std::vector<std::string>& 
 // The quiltmere-render of this build.
 const char* RenderToolPath();
 TToolRun RunRenderTool(const std::vector<std::string>& Args, const TRunSettings& Settings = {});
+
+// The bytes of a file, such as one a program wrote; empty when there is none.
+std::string ReadFile(const std::filesystem::path& Path);
