@@ -24,7 +24,8 @@ const char* const Help =
     "  -v, --version  output version information and exit\n"
     "\n"
     "Qt's common options are accepted as well, for example -platform NAME,\n"
-    "-display DISPLAY, -style NAME or -reverse.\n"
+    "-display DISPLAY, -geometry WxH+X+Y, -name NAME, -title TITLE, -style NAME\n"
+    "or -reverse.\n"
     "\n"
     "Exit status:\n"
     "  0  the program ended normally, or answered --help or --version\n"
@@ -37,13 +38,17 @@ const char* const Version =
     "This is free software under the MIT licence; see the source for copying\n"
     "conditions. There is NO warranty, to the extent permitted by law.\n";
 
-// Qt's common command-line options, which QApplication reads and removes
-// itself: the ones that take a value, then the plain switches.
+// Qt's own command-line options, which QApplication and its X11 platform
+// read and remove themselves: the ones that take a value, then the plain
+// switches. -title, -icon and -geometry are the X11 names of -qwindowtitle,
+// -qwindowicon and -qwindowgeometry; -name sets the window class, -visual
+// the X visual.
 const char* const QtValueOptions[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
-    "qmljsdebugger"};
-const char* const QtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    "qwindowicon", "qwindowtitle", "session", "style", "stylesheet", "qmljsdebugger",
+    "display", "geometry", "title", "icon", "name", "visual"};
+const char* const QtSwitches[] = {"reverse", "widgetcount", "testability", "nograb", "dograb",
+                                  "sync"};
 
 int UsageError(const QString& Why) {
   std::fprintf(stderr, "quiltmere: %s\nTry 'quiltmere --help' for more information.\n",

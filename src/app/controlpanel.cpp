@@ -3,7 +3,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
-#include <utility>
+#include <algorithm>
+#include <cstring>
 
 #include "button.h"
 #include "draw3d.h"
@@ -25,25 +26,90 @@ namespace {
 
 constexpr const char* DesignFamily = "MS Sans Serif";
 
-template <typename TWidget>
-TWidget* Place(TWidget* Widget, int Left, int Top, int Width, int Height, const QString& Name,
-               const QString& Description) {
-  Widget->setGeometry(Left, Top, Width, Height);
-  Widget->setAccessibleName(Name);
-  Widget->setAccessibleDescription(Description);
-  return Widget;
-}
+enum class TKind { Button, Label, Edit, Readout, Spin };
 
-QLabel* Label(const QString& Text, const QFont& Font, QWidget* Parent) {
-  auto* label = new QLabel(Text, Parent);
+// One control of the panel as designed. Text is a button's caption, a
+// label's text, an edit's initial text or a spin edit's initial value.
+struct TControlDesign {
+  const char* Name;  // the field's name, and the control's object name
+  TKind Kind;
+  int Left, Top, Width, Height;
+  const char* Text;
+  const char* AccessibleName;
+  const char* Description;  // the accessible description
+  const char* FontFamily = DesignFamily;  // labels only
+  int FontHeight = 15;
+};
+
+// In the order of the fields; the controls that take the focus are in Tab
+// order.
+const TControlDesign Controls[] = {
+    {"Start_Button", TKind::Button, 197, 85, 39, 20, "Start", "Start",
+     "Builds both patches from the panel and draws them"},
+    {"StaticText10", TKind::Label, 7, 7, 96, 20, "Viewing Angles", "Viewing Angles",
+     "Heading of the two viewing angles"},
+    {"StaticText14", TKind::Label, 167, 7, 39, 20, "Scale", "Scale",
+     "Heading of the world window shown in the picture"},
+    {"StaticText15", TKind::Label, 167, 33, 20, 20, "x =", "x =", "Label of the x bounds"},
+    {"StaticText16", TKind::Label, 167, 59, 21, 20, "y =", "y =", "Label of the y bounds"},
+    {"EditX1", TKind::Edit, 193, 33, 40, 21, "-300", "Left x bound",
+     "World x at the left edge of the picture"},
+    {"EditX2", TKind::Edit, 239, 33, 39, 21, "300", "Right x bound",
+     "World x at the right edge of the picture"},
+    {"EditY1", TKind::Edit, 193, 59, 40, 21, "-300", "Bottom y bound",
+     "World y at the bottom edge of the picture"},
+    {"EditY2", TKind::Readout, 239, 59, 39, 21, "306", "Top y bound",
+     "World y at the top edge, computed so that x and y have the same scale; read only"},
+    {"Exit_Button", TKind::Button, 242, 85, 40, 20, "Exit", "Exit", "Closes Quiltmere"},
+    {"StaticText4", TKind::Label, 7, 33, 94, 20, "Horizont. Angle", "Horizont. Angle",
+     "Label of the horizontal angle"},
+    {"StaticText5", TKind::Label, 7, 59, 87, 20, "Vertical Angle", "Vertical Angle",
+     "Label of the vertical angle"},
+    {"StaticText11", TKind::Label, 7, 84, 11, 15, "\u2220", "Angle sign",
+     "Marks the note on the angles", "Symbol", 9},
+    {"StaticText12", TKind::Label, 20, 84, 74, 15, "Angles 1\u00b0 to 89\u00b0",
+     "Angles 1\u00b0 to 89\u00b0",
+     "The arrows and the Up and Down keys keep each angle between 1 and 89 degrees",
+     "Small Fonts", 9},
+    {"SpinEditAlfa", TKind::Spin, 104, 32, 49, 22, "20", "Horizontal angle",
+     "Horizontal viewing angle in degrees, turned from the x axis towards the y axis; every "
+     "change redraws"},
+    {"SpinEditBeta", TKind::Spin, 104, 56, 49, 22, "30", "Vertical angle",
+     "Vertical viewing angle in degrees, the elevation; every change redraws"},
+};
+
+// The step of the angle spin edits' arrows and Up and Down keys.
+constexpr int AngleStep = 5;
+
+QWidget* Make(const TControlDesign& Design, QWidget* Parent) {
+  const QString text = QString::fromUtf8(Design.Text);
+  switch (Design.Kind) {
+    case TKind::Button: return new TButton(text, Parent);
+    case TKind::Edit: return new TEdit(text, Parent);
+    case TKind::Readout: return new TReadoutEdit(text, Parent);
+    case TKind::Spin: return new TSpinEdit(MinAngle, MaxAngle, AngleStep, text.toInt(), Parent);
+    case TKind::Label: break;
+  }
+  auto* label = new QLabel(text, Parent);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setFont(Font);
+  label->setFont(FormFont(QString::fromUtf8(Design.FontFamily), Design.FontHeight));
   return label;
 }
 
-QLabel* Caption(const QString& Text, QWidget* Parent) {
-  return Label(Text, FormFont(DesignFamily, 15), Parent);
+// The control of the field Name, made and placed as the table says.
+template <typename TWidget>
+TWidget* Build(const char* Name, QWidget* Parent) {
+  const auto design = std::find_if(std::begin(Controls), std::end(Controls),
+                                   [&](const TControlDesign& d) { return !std::strcmp(d.Name, Name); });
+  Q_ASSERT(design != std::end(Controls));
+  auto* widget = qobject_cast<TWidget*>(Make(*design, Parent));
+  Q_ASSERT(widget);
+  widget->setObjectName(QLatin1String(design->Name));
+  widget->setGeometry(design->Left, design->Top, design->Width, design->Height);
+  widget->setAccessibleName(QString::fromUtf8(design->AccessibleName));
+  widget->setAccessibleDescription(QString::fromUtf8(design->Description));
+  return widget;
 }
 
 std::string Std(const QString& Text) { return Text.toStdString(); }
@@ -52,89 +118,40 @@ std::string Std(const QString& Text) { return Text.toStdString(); }
 
 TControl_Panel::TControl_Panel(QWidget* Parent)
     : QWidget(Parent),
-      Start_Button(Place(new TButton(QStringLiteral("Start"), this), 197, 85, 39, 20,
-                         QStringLiteral("Start"),
-                         QStringLiteral("Builds both patches from the panel and draws them"))),
-      StaticText10(Place(Caption(QStringLiteral("Viewing Angles"), this), 7, 7, 96, 20,
-                         QStringLiteral("Viewing Angles"),
-                         QStringLiteral("Heading of the two viewing angles"))),
-      StaticText14(Place(Caption(QStringLiteral("Scale"), this), 167, 7, 39, 20,
-                         QStringLiteral("Scale"),
-                         QStringLiteral("Heading of the world window shown in the picture"))),
-      StaticText15(Place(Caption(QStringLiteral("x ="), this), 167, 33, 20, 20,
-                         QStringLiteral("x ="), QStringLiteral("Label of the x bounds"))),
-      StaticText16(Place(Caption(QStringLiteral("y ="), this), 167, 59, 21, 20,
-                         QStringLiteral("y ="), QStringLiteral("Label of the y bounds"))),
-      EditX1(Place(new TEdit(QStringLiteral("-300"), this), 193, 33, 40, 21,
-                   QStringLiteral("Left x bound"),
-                   QStringLiteral("World x at the left edge of the picture"))),
-      EditX2(Place(new TEdit(QStringLiteral("300"), this), 239, 33, 39, 21,
-                   QStringLiteral("Right x bound"),
-                   QStringLiteral("World x at the right edge of the picture"))),
-      EditY1(Place(new TEdit(QStringLiteral("-300"), this), 193, 59, 40, 21,
-                   QStringLiteral("Bottom y bound"),
-                   QStringLiteral("World y at the bottom edge of the picture"))),
-      EditY2(Place(new TReadoutEdit(QStringLiteral("306"), this), 239, 59, 39, 21,
-                   QStringLiteral("Top y bound"),
-                   QStringLiteral("World y at the top edge, computed so that x and y have the "
-                                  "same scale; read only"))),
-      Exit_Button(Place(new TButton(QStringLiteral("Exit"), this), 242, 85, 40, 20,
-                        QStringLiteral("Exit"), QStringLiteral("Closes Quiltmere"))),
-      StaticText4(Place(Caption(QStringLiteral("Horizont. Angle"), this), 7, 33, 94, 20,
-                        QStringLiteral("Horizont. Angle"),
-                        QStringLiteral("Label of the horizontal angle"))),
-      StaticText5(Place(Caption(QStringLiteral("Vertical Angle"), this), 7, 59, 87, 20,
-                        QStringLiteral("Vertical Angle"),
-                        QStringLiteral("Label of the vertical angle"))),
-      StaticText11(Place(Label(QStringLiteral("\u2220"), FormFont(QStringLiteral("Symbol"), 9),
-                               this),
-                         7, 84, 11, 15, QStringLiteral("Angle sign"),
-                         QStringLiteral("Marks the note on the angles"))),
-      StaticText12(Place(Label(QStringLiteral("Angles 1\u00b0 to 89\u00b0"),
-                               FormFont(QStringLiteral("Small Fonts"), 9), this),
-                         20, 84, 74, 15, QStringLiteral("Angles 1\u00b0 to 89\u00b0"),
-                         QStringLiteral("The arrows and the Up and Down keys keep each angle "
-                                        "between 1 and 89 degrees"))),
-      SpinEditAlfa(Place(new TSpinEdit(MinAngle, MaxAngle, 5, 20, this), 104, 32, 49, 22,
-                         QStringLiteral("Horizontal angle"),
-                         QStringLiteral("Horizontal viewing angle in degrees, turned from the x "
-                                        "axis towards the y axis; every change redraws"))),
-      SpinEditBeta(Place(new TSpinEdit(MinAngle, MaxAngle, 5, 30, this), 104, 56, 49, 22,
-                         QStringLiteral("Vertical angle"),
-                         QStringLiteral("Vertical viewing angle in degrees, the elevation; "
-                                        "every change redraws"))) {
+      Start_Button(Build<TButton>("Start_Button", this)),
+      StaticText10(Build<QLabel>("StaticText10", this)),
+      StaticText14(Build<QLabel>("StaticText14", this)),
+      StaticText15(Build<QLabel>("StaticText15", this)),
+      StaticText16(Build<QLabel>("StaticText16", this)),
+      EditX1(Build<TEdit>("EditX1", this)),
+      EditX2(Build<TEdit>("EditX2", this)),
+      EditY1(Build<TEdit>("EditY1", this)),
+      EditY2(Build<TReadoutEdit>("EditY2", this)),
+      Exit_Button(Build<TButton>("Exit_Button", this)),
+      StaticText4(Build<QLabel>("StaticText4", this)),
+      StaticText5(Build<QLabel>("StaticText5", this)),
+      StaticText11(Build<QLabel>("StaticText11", this)),
+      StaticText12(Build<QLabel>("StaticText12", this)),
+      SpinEditAlfa(Build<TSpinEdit>("SpinEditAlfa", this)),
+      SpinEditBeta(Build<TSpinEdit>("SpinEditBeta", this)) {
   Control_Panel = this;
-
-  // Named like their fields, so they can be found by name.
-  const std::pair<QWidget*, const char*> names[] = {
-      {Start_Button, "Start_Button"}, {StaticText10, "StaticText10"},
-      {StaticText14, "StaticText14"}, {StaticText15, "StaticText15"},
-      {StaticText16, "StaticText16"}, {EditX1, "EditX1"},
-      {EditX2, "EditX2"},             {EditY1, "EditY1"},
-      {EditY2, "EditY2"},             {Exit_Button, "Exit_Button"},
-      {StaticText4, "StaticText4"},   {StaticText5, "StaticText5"},
-      {StaticText11, "StaticText11"}, {StaticText12, "StaticText12"},
-      {SpinEditAlfa, "SpinEditAlfa"}, {SpinEditBeta, "SpinEditBeta"},
-  };
-  for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
 
   setWindowTitle(QStringLiteral("Quiltmere - Control Panel"));
   setFont(FormFont(DesignFamily, 10));
   move(45, 89);
   resize(298, 113);
 
-  for (QLabel* label : {StaticText10, StaticText14, StaticText15, StaticText16, StaticText4,
-                        StaticText5, StaticText11, StaticText12})
+  for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
     label->setFont(FontFitting(label->font(), label->text(), label->width()));
 
   EditY2->setEnabled(false);
-  setTabOrder(Start_Button, EditX1);
-  setTabOrder(EditX1, EditX2);
-  setTabOrder(EditX2, EditY1);
-  setTabOrder(EditY1, EditY2);
-  setTabOrder(EditY2, Exit_Button);
-  setTabOrder(Exit_Button, SpinEditAlfa);
-  setTabOrder(SpinEditAlfa, SpinEditBeta);
+  QWidget* previous = nullptr;
+  for (const TControlDesign& design : Controls) {
+    if (design.Kind == TKind::Label) continue;
+    QWidget* control = findChild<QWidget*>(QLatin1String(design.Name));
+    if (previous) setTabOrder(previous, control);
+    previous = control;
+  }
   Start_Button->setFocus();
 
   connect(Start_Button, &TButton::clicked, this, &TControl_Panel::Construction);

@@ -28,6 +28,15 @@ std::string PlatformChoice(int argc, const char* const* argv, const TEnvironment
   return "xcb";
 }
 
+// The display named by "-display NAME", which X11 takes before DISPLAY.
+bool DisplayArgument(int argc, const char* const* argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if ((std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0) &&
+        *argv[i + 1])
+      return true;
+  return false;
+}
+
 bool NeedsDisplay(std::string_view Name) {
   Name = Name.substr(0, Name.find(':'));
   return Name == "xcb" || Name.substr(0, 7) == "wayland";
@@ -80,7 +89,9 @@ std::string NoDisplayLine(int argc, const char* const* argv, const TEnvironment&
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  if (Set(Environment, "DISPLAY") || Set(Environment, "WAYLAND_DISPLAY")) return {};
+  if (Set(Environment, "DISPLAY") || Set(Environment, "WAYLAND_DISPLAY") ||
+      DisplayArgument(argc, argv))
+    return {};
   return std::string("quiltmere: no display found (neither DISPLAY nor WAYLAND_DISPLAY is "
                      "set); ") +
          Advice;

@@ -11,7 +11,8 @@ using TEnvironment = std::function<const char*(const char* Name)>;
 
 // The line to print when the window system Qt would pick cannot have a
 // display (X11 or Wayland without DISPLAY and WAYLAND_DISPLAY); empty when
-// it may. A -platform argument counts like QT_QPA_PLATFORM.
+// it may. A -platform argument counts like QT_QPA_PLATFORM, a -display
+// argument like DISPLAY.
 std::string NoDisplayLine(int argc, const char* const* argv, const TEnvironment& Environment);
 
 // The application, or null after printing one line to stderr when no display

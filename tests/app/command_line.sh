@@ -68,5 +68,10 @@ expect 2 "" "^quiltmere: .*-platform" "$quiltmere" -platform
 # Qt's own options are accepted and left for Qt.
 expect 0 "^quiltmere $v\$" "" "$quiltmere" -platform offscreen -style fusion --version
 expect 1 "" "no display found" env -u DISPLAY "$quiltmere" -reverse -style fusion
+# Qt's X11 options too, each with its value.
+expect 0 "^quiltmere $v\$" "" "$quiltmere" -name x -title x -icon x -visual 0x21 -testability \
+  -display :0 -geometry 300x200+10+10 -style fusion -sync -nograb --version
+expect 2 "" "^quiltmere: .*-name" "$quiltmere" -name
+expect 2 "" "^quiltmere: unexpected argument 'stray'" "$quiltmere" -title x stray
 
 [ "$failures" -eq 0 ]

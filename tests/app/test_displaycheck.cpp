@@ -37,6 +37,13 @@ private slots:
     QTest::newRow("platform argument beats the variable")
         << TVariables{{"QT_QPA_PLATFORM", "offscreen"}} << QStringList{"-platform", "xcb"}
         << true;
+    QTest::newRow("display argument") << TVariables{} << QStringList{"-display", ":0"} << false;
+    QTest::newRow("display argument with two dashes")
+        << TVariables{} << QStringList{"--display", ":0"} << false;
+    QTest::newRow("empty display argument") << TVariables{} << QStringList{"-display", ""}
+                                            << true;
+    QTest::newRow("display argument without a value") << TVariables{} << QStringList{"-display"}
+                                                      << true;
   }
   void noDisplayLine() {
     QFETCH(TVariables, environment);

@@ -8,7 +8,7 @@
 # same panel values, pixel for pixel, the clipboard and the saved files must
 # hold what the render tool writes, and the program must end with status 0.
 # Both windows carry the program's icon and the window class its launcher
-# names.
+# names. Qt's X11 options (-display, -name, -title, ...) reach Qt.
 set -u
 program=$1 render=$2 xscreen=$3
 
@@ -191,4 +191,22 @@ start_program
 sleep 1
 xdotool windowfocus --sync "$view" key ctrl+q
 wait_for_end "Ctrl+Q in the view window"
+
+# Run 5: Qt's X11 options reach Qt. The server comes from -display alone,
+# -name gives the window class, -title and -geometry apply to the first
+# window shown (the view window); -visual, -testability and -style are taken
+# without complaint.
+visual=$(xdpyinfo 2>/dev/null | awk '/default visual id/ { print $4 }')
+env -u DISPLAY "$program" -display "$DISPLAY" -name quiltmere-x11 -title "Titled by Qt" \
+  -geometry 500x505+360+100 -visual "${visual:-0x21}" -testability -style fusion \
+  >"$work/app.log" 2>&1 &
+app=$!
+titled=$(window_of "Titled by Qt")
+[ -n "$titled" ] || fail "-title did not reach Qt"
+xprop -id "$titled" WM_CLASS | grep -q '= "quiltmere-x11", "quiltmere"$' ||
+  fail "-name: $(xprop -id "$titled" WM_CLASS)"
+xdotool getwindowgeometry "$titled" | grep -q "Position: 360,100" || fail "-geometry"
+echo "ok: Qt's X11 options reach Qt"
+xdotool windowfocus --sync "$titled" key ctrl+q
+wait_for_end "Ctrl+Q after Qt's X11 options"
 echo "all steps passed"
