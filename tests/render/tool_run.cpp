@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "view3d.h"
 
 namespace fs = std::filesystem;
 

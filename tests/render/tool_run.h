@@ -3,17 +3,12 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "fpfault.h"
-#include "linelog.h"
 #include "patchdata.h"
 #include "program_run.h"
 #include "start_run.h"
-#include "view3d.h"
 
 // A fresh, empty folder for one test, removed afterwards.
 class TScratchDir {
