@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "fullwrite.h"
+#include "gifpicture.h"
 #include "pngpicture.h"
 #include "vectorpicture.h"
 
@@ -21,6 +23,7 @@ bool WritePicture(const TPictureSource& Picture, TPictureFormat Format, int Scal
     }
     case TPictureFormat::Svg: return WriteSvg(Picture.Lines, size, Scale, Device);
     case TPictureFormat::Pdf: return WritePdf(Picture.Lines, size, Scale, Device);
+    case TPictureFormat::Gif: return WriteGif(Picture.Bitmap, Scale, Device);
   }
   return false;
 }
@@ -35,8 +38,9 @@ QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Sc
   if (!WritePicture(Picture, Format, Scale, made))
     return QStringLiteral("the %1 picture could not be made").arg(FormatName(Format).toUpper());
   QFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file.errorString();
-  if (file.write(made.data()) != made.size() || !file.flush()) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    return file.errorString();
+  if (!WriteFully(file, made.data().constData(), made.size())) {
     QString why = file.errorString();
     file.close();
     file.remove();  // no half-written picture left behind

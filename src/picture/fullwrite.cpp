@@ -1,0 +1,13 @@
+#include "fullwrite.h"
+
+#include <QIODevice>
+
+bool WriteFully(QIODevice& Device, const char* Data, qint64 Size) {
+  while (Size > 0) {
+    const qint64 wrote = Device.write(Data, Size);
+    if (wrote <= 0) return false;
+    Data += wrote;
+    Size -= wrote;
+  }
+  return true;
+}
