@@ -10,15 +10,12 @@
 
 namespace {
 
-constexpr int AsBefore = 0;  // the transparent index
-
-// A colour table of the palette's colours after the transparent entry,
-// padded to the power of two GIF needs.
+// A colour table of the palette's colours, padded to the power of two GIF needs.
 ColorMapObject* ColourMap(const TPalette& Palette, int Size) {
   std::vector<GifColorType> colours(static_cast<std::size_t>(Size), GifColorType{0, 0, 0});
   for (int k = 0; k < Palette.Colours.size(); ++k) {
     const QRgb c = Palette.Colours[k];
-    colours[static_cast<std::size_t>(Palette.First + k)] = {static_cast<GifByteType>(qRed(c)),
+    colours[static_cast<std::size_t>(k)] = {static_cast<GifByteType>(qRed(c)),
                                                            static_cast<GifByteType>(qGreen(c)),
                                                            static_cast<GifByteType>(qBlue(c))};
   }
@@ -26,7 +23,7 @@ ColorMapObject* ColourMap(const TPalette& Palette, int Size) {
 }
 
 int TableSize(const TPalette& Palette) {
-  const int needed = Palette.First + static_cast<int>(Palette.Colours.size());
+  const int needed = static_cast<int>(Palette.Colours.size());
   int size = 2;
   while (size < needed) size *= 2;
   return size;
@@ -87,25 +84,22 @@ bool TGifAnimation::Add(const TBitmap& Bitmap) {
     }
   }
 
-  // Its pixels as colour numbers; those as before are transparent.
+  // Its pixels as colour numbers, all of them: a line drawing that moves
+  // leaves few pixels as they were, and marking those transparent would
+  // break the runs of background and make the frame larger.
   const int w = right - left + 1, h = bottom - top + 1;
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
   std::uint8_t* to = indices.data();
   for (int r = top; r <= bottom; ++r) {
     const std::uint8_t* now = Bitmap.ScanLine(r) + 3 * left;
-    const std::uint8_t* before = Count > 0 ? &Previous[r * row + 3 * left] : nullptr;
     const std::uint8_t* last = nullptr;
-    int index = AsBefore;
+    int index = 0;
     for (int c = 0; c < w; ++c, now += 3, ++to) {
-      if (before && std::memcmp(now, before + 3 * c, 3) == 0) {
-        *to = AsBefore;
-        continue;
-      }
       if (!last || std::memcmp(now, last, 3) != 0) {
         index = Palette.IndexOf(now);
         if (index < 0)
-          return Fail(QStringLiteral("the picture has more than 255 colours, more than a GIF "
-                                     "frame holds exactly"));
+          return Fail(QStringLiteral("the picture has more than 256 colours, more than a GIF "
+                                     "holds exactly"));
         last = now;
       }
       *to = static_cast<std::uint8_t>(index);
@@ -146,7 +140,7 @@ bool TGifAnimation::PutFrame(int Left, int Top, int W, int H,
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
   control.DelayTime = Delay;
-  control.TransparentColor = Count > 0 ? AsBefore : NO_TRANSPARENT_COLOR;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   if (EGifPutExtension(Gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK)

@@ -1,8 +1,8 @@
 // Pictures as one animated GIF, written frame by frame as they are drawn.
 // Every frame decodes to the exact bitmap: the colours are the picture's
-// own (at most 255), nothing dithered. Each frame after the first is
-// stored as the rectangle that changed, with the unchanged pixels in it
-// transparent over the frame before, which keeps a turntable small.
+// own (at most 256), nothing dithered. Each frame after the first is
+// stored as the rectangle that changed from the frame before, drawn over
+// it, which keeps a turntable small.
 #pragma once
 
 #include <QString>
@@ -49,8 +49,7 @@ private:
   QIODevice& Device;
   const int Scale, Delay;
   GifFileType* Gif = nullptr;
-  // Colours from 1 on; 0 is the transparent "as before".
-  TPalette Palette{1};
+  TPalette Palette;
   int GlobalColours = 0;  // the size of the file's colour table
   std::vector<std::uint8_t> Previous;  // the last frame's BGR rows, packed
   int Width = 0, Height = 0, Count = 0;

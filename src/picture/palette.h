@@ -9,24 +9,20 @@
 // of a curve, so finding one again must cost little.
 class TPalette {
 public:
-  // The colour's number (from First on, in the order met), or -1 when the
-  // palette is full.
-  explicit TPalette(int First = 0) : First(First) {}
-
+  // The colour's number, or -1 when it would be the 257th.
   int IndexOf(const std::uint8_t* Bgr) {
     const std::uint32_t key = Used | Bgr[0] | Bgr[1] << 8 | Bgr[2] << 16;
     std::uint32_t slot = (key * 0x9E3779B1u) >> (32 - SlotBits);
     for (; Keys[slot] != 0; slot = (slot + 1) & (Slots - 1))
       if (Keys[slot] == key) return Numbers[slot];
-    if (First + Colours.size() == 256) return -1;
+    if (Colours.size() == 256) return -1;
     Keys[slot] = key;
-    Numbers[slot] = static_cast<std::uint8_t>(First + Colours.size());
+    Numbers[slot] = static_cast<std::uint8_t>(Colours.size());
     Colours.push_back(qRgb(Bgr[2], Bgr[1], Bgr[0]));
     return Numbers[slot];
   }
 
-  const int First;
-  QList<QRgb> Colours;  // colour First + k is Colours[k]
+  QList<QRgb> Colours;  // numbered in the order they were met
 
 private:
   static constexpr int SlotBits = 9, Slots = 1 << SlotBits;  // at most half full

@@ -3,12 +3,15 @@
 #include <QFile>
 #include <unistd.h>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fpfault.h"
+#include "gifpicture.h"
 #include "options.h"
 #include "picturefile.h"
+#include "progress.h"
 #include "start.h"
 
 namespace {
@@ -74,10 +77,133 @@ QString Write(const TPictureSource& Picture, const TRenderOptions& Options,
   if (Options.Out != "-")
     return SavePicture(Picture, Options.Format, Options.Scale, QString::fromLocal8Bit(FileName));
   QFile out;
-  if (!out.open(stdout, QIODevice::WriteOnly) ||
-      !WritePicture(Picture, Options.Format, Options.Scale, out) || !out.flush())
+  if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      !WritePicture(Picture, Options.Format, Options.Scale, out))
     return out.errorString();
   return {};
+}
+
+int CannotWrite(const std::string& Name, const QString& Why) {
+  std::fprintf(stderr, "quiltmere-render: cannot write '%s': %s\n", Name.c_str(),
+               Why.toLocal8Bit().constData());
+  return ExitWriteFailed;
+}
+
+long ViewCount(const TRenderOptions& Options) {
+  return static_cast<long>(Options.Alfas.size() * Options.Betas.size());
+}
+
+// One drawn view of the run.
+struct TDrawn {
+  const TView3D& View;
+  const TLineLog& Lines;
+  const std::string &Alfa, &Beta;
+  std::optional<FloatFaultKind> Fault;
+  int Number;
+};
+
+// Draws the views in order, each as a freshly started program would, and
+// hands each to Take, which returns an exit status to stop with, or
+// nothing to go on. What Take writes to stderr must clear the progress
+// line first.
+template <typename TTake>
+std::optional<int> DrawViews(const TRenderOptions& Options, TProgress& Progress, TTake Take) {
+  // The vector formats are drawn from the lines the engine logs.
+  TLineLog lines;
+  const bool vector =
+      Options.Format == TPictureFormat::Svg || Options.Format == TPictureFormat::Pdf;
+  int number = 0;
+  for (const std::string& alfa : Options.Alfas) {
+    for (const std::string& beta : Options.Betas) {
+      TPanelTexts texts = Options.Panel;
+      texts.Alfa = alfa;
+      texts.Beta = beta;
+      // A view of its own for each, as a freshly started program has.
+      TView3D view;
+      if (vector) view.LineLog = &lines;
+      TPatchModel model;
+      const std::optional<FloatFaultKind> fault = FreshStart(texts, view, model);
+      if (const std::optional<int> stop = Take(TDrawn{view, lines, alfa, beta, fault, number++}))
+        return stop;
+      Progress.Step();
+    }
+  }
+  return std::nullopt;
+}
+
+// Every view its own picture: numbered files for ranges, or PNGs one after
+// another on stdout. A faulting view is written as far as it was drawn.
+int WritePictures(const TRenderOptions& Options) {
+  TProgress progress(ViewCount(Options));
+  bool faulted = false;
+  const std::optional<int> stopped =
+      DrawViews(Options, progress, [&](const TDrawn& View) -> std::optional<int> {
+        const std::string name = Options.Frames ? Options.Frames->Name(View.Number) : Options.Out;
+        const QString failed = Write({View.View.Bitmap, View.Lines}, Options, name);
+        if (!failed.isEmpty() || View.Fault) progress.Clear();
+        if (!failed.isEmpty()) return CannotWrite(name, failed);
+        if (View.Fault) {
+          // A single view keeps the plain message; in a run of views it
+          // names the picture it belongs to.
+          if (Options.Ranges)
+            std::fprintf(stderr, "%s (alfa %s, beta %s): %s.\n", name.c_str(), View.Alfa.c_str(),
+                         View.Beta.c_str(), FloatFault(*View.Fault).what());
+          else
+            std::fprintf(stderr, "%s.\n", FloatFault(*View.Fault).what());
+          faulted = true;
+        }
+        return std::nullopt;
+      });
+  if (stopped) return *stopped;
+  return faulted ? ExitFault : ExitOk;
+}
+
+// The views of the ranges as one animated GIF. A faulting view is left
+// out, so that the animation does not flash an unfinished picture. The
+// file is begun at the first view drawn whole, and removed if a write
+// fails.
+int WriteAnimation(const TRenderOptions& Options) {
+  const bool toStdout = Options.Out == "-";
+  QFile file(QString::fromLocal8Bit(Options.Out));
+  std::optional<TGifAnimation> gif;
+  TProgress progress(ViewCount(Options));
+  bool faulted = false;
+  auto fail = [&](const QString& Why) {
+    progress.Clear();
+    if (!toStdout && file.isOpen()) {
+      file.close();
+      file.remove();  // no half-written animation left behind
+    }
+    return CannotWrite(Options.Out, Why);
+  };
+  const std::optional<int> stopped =
+      DrawViews(Options, progress, [&](const TDrawn& View) -> std::optional<int> {
+        if (View.Fault) {
+          progress.Clear();
+          std::fprintf(stderr, "%s (alfa %s, beta %s): %s. The view is left out.\n",
+                       Options.Out.c_str(), View.Alfa.c_str(), View.Beta.c_str(),
+                       FloatFault(*View.Fault).what());
+          faulted = true;
+          return std::nullopt;
+        }
+        if (!gif) {
+          const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+          if (!(toStdout ? file.open(stdout, mode) : file.open(mode | QIODevice::Truncate)))
+            return fail(file.errorString());
+          gif.emplace(file, Options.Scale, Options.FrameDelay);
+        }
+        if (!gif->Add(View.View.Bitmap)) return fail(gif->Error());
+        return std::nullopt;
+      });
+  if (stopped) return *stopped;
+  progress.Clear();
+  if (!gif) {
+    std::fprintf(stderr, "quiltmere-render: every view faulted, so '%s' is not written\n",
+                 Options.Out.c_str());
+    return ExitFault;
+  }
+  if (!gif->Finish()) return fail(gif->Error());
+  return faulted ? ExitFault : ExitOk;
 }
 
 }  // namespace
@@ -104,41 +230,6 @@ int main(int argc, char** argv) {
   for (const std::string& warning : options.Warnings)
     std::fprintf(stderr, "quiltmere-render: warning: %s\n", warning.c_str());
 
-  // The vector formats are drawn from the lines the engine logs.
-  TLineLog lines;
-  const bool vector = options.Format != TPictureFormat::Png;
-  bool faulted = false;
-  int frame = 0;
-  for (const std::string& alfa : options.Alfas) {
-    for (const std::string& beta : options.Betas) {
-      TPanelTexts texts = options.Panel;
-      texts.Alfa = alfa;
-      texts.Beta = beta;
-      // A view of its own for each, as a freshly started program has.
-      TView3D view;
-      if (vector) view.LineLog = &lines;
-      TPatchModel model;
-      const std::optional<FloatFaultKind> fault = FreshStart(texts, view, model);
-
-      const std::string name = options.Frames ? options.Frames->Name(frame) : options.Out;
-      const QString failed = Write({view.Bitmap, lines}, options, name);
-      if (!failed.isEmpty()) {
-        std::fprintf(stderr, "quiltmere-render: cannot write '%s': %s\n", name.c_str(),
-                     failed.toLocal8Bit().constData());
-        return ExitWriteFailed;
-      }
-      if (fault) {
-        // A single view keeps the plain message; in a run of views it names
-        // the picture it belongs to.
-        if (options.Ranges)
-          std::fprintf(stderr, "%s (alfa %s, beta %s): %s.\n", name.c_str(), alfa.c_str(),
-                       beta.c_str(), FloatFault(*fault).what());
-        else
-          std::fprintf(stderr, "%s.\n", FloatFault(*fault).what());
-        faulted = true;
-      }
-      ++frame;
-    }
-  }
-  return faulted ? ExitFault : ExitOk;
+  if (options.Ranges && options.Format == TPictureFormat::Gif) return WriteAnimation(options);
+  return WritePictures(options);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "gifpicture.h"
 #include "pngpicture.h"
 #include "textconv.h"
 
@@ -73,6 +74,20 @@ void ReadAngle(const std::string& Name, const std::string& Text, std::vector<std
                        std::to_string(MinAngle) + ", as the panel reads it");
 }
 
+// Milliseconds a frame, to GIF's unit of 10 ms; a time between units is
+// rounded to the nearest, with a warning.
+std::optional<int> ReadFrameMs(const std::string& Text, std::vector<std::string>& Warnings) {
+  const std::optional<std::int32_t> n = WholeNumber(Text);
+  constexpr int Unit = GifTimeUnitMs, Longest = MaxGifDelay * GifTimeUnitMs;
+  if (!n || *n < Unit / 2 || *n > Longest) return std::nullopt;
+  const int units = (*n + Unit / 2) / Unit;
+  if (units * Unit != *n)
+    Warnings.push_back("--frame-ms " + Text + " is not a multiple of " + std::to_string(Unit) +
+                       " ms, GIF's unit of time; each frame shows for " +
+                       std::to_string(units * Unit) + " ms");
+  return units;
+}
+
 std::optional<int> ReadScale(const std::string& Text) {
   const std::optional<std::int32_t> n = WholeNumber(Text);
   if (!n || *n < 1 || *n > MaxPictureScale) return std::nullopt;
@@ -86,8 +101,8 @@ QString Q(const std::string& Text) { return QString::fromLocal8Bit(Text.c_str())
 std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& Args,
                                                std::string& Why) {
   TRenderOptions o;
-  std::string alfa = "20", beta = "30", format, scale;
-  bool haveOut = false, haveFormat = false, haveScale = false;
+  std::string alfa = "20", beta = "30", format, scale, frameMs;
+  bool haveOut = false, haveFormat = false, haveScale = false, haveFrameMs = false;
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
     if (arg == "--help" || arg == "-h") {
@@ -115,6 +130,7 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
     else if (name == "--out") target = &o.Out;
     else if (name == "--format") target = &format;
     else if (name == "--scale") target = &scale;
+    else if (name == "--frame-ms") target = &frameMs;
     else {
       Why = arg.rfind('-', 0) == 0 && arg != "-" ? "unknown option " + Quoted(arg)
                                                  : "unexpected argument " + Quoted(arg);
@@ -131,6 +147,7 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
     haveOut |= target == &o.Out;
     haveFormat |= target == &format;
     haveScale |= target == &scale;
+    haveFrameMs |= target == &frameMs;
   }
 
   // The angles: a text with a colon is a range.
@@ -159,7 +176,8 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
   }
 
   if (!haveOut || o.Out.empty()) {
-    Why = "--out FILE is required (a .png, .svg or .pdf file, or - for standard output)";
+    Why = "--out FILE is required (a " + FormatExtensions().toStdString() +
+          " file, or - for standard output)";
     return std::nullopt;
   }
   const bool toStdout = o.Out == "-";
@@ -169,7 +187,7 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
   if (haveFormat) {
     named = FormatNamed(Q(format));
     if (!named) {
-      Why = "unknown format " + Quoted(format) + "; use png, svg or pdf";
+      Why = "unknown format " + Quoted(format) + "; use png, svg, pdf or gif";
       return std::nullopt;
     }
   }
@@ -187,10 +205,28 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
   }
   o.Format = named ? *named : byName ? *byName : TPictureFormat::Png;
 
-  if (o.Ranges) {
+  if (haveFrameMs) {
+    if (o.Format != TPictureFormat::Gif) {
+      Why = "--frame-ms is the time of a frame of a GIF; it does not apply to " +
+            FormatName(o.Format).toUpper().toStdString();
+      return std::nullopt;
+    }
+    const std::optional<int> units = ReadFrameMs(frameMs, o.Warnings);
+    if (!units) {
+      Why = "--frame-ms takes a whole number of milliseconds from " +
+            std::to_string(GifTimeUnitMs) + " to " + std::to_string(MaxGifDelay * GifTimeUnitMs) +
+            ", not " + Quoted(frameMs);
+      return std::nullopt;
+    }
+    o.FrameDelay = *units;
+  }
+
+  // A GIF holds all the views of the ranges as one animation.
+  if (o.Ranges && o.Format != TPictureFormat::Gif) {
     if (toStdout) {
       if (o.Format != TPictureFormat::Png) {
-        Why = "a range of angles goes to standard output only as PNG, one picture after another";
+        Why = "a range of angles goes to standard output only as PNG, one picture after "
+              "another, or as one GIF";
         return std::nullopt;
       }
     } else {
