@@ -1,5 +1,7 @@
 #include "fullwrite.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 bool WriteFully(QIODevice& Device, const char* Data, qint64 Size) {
@@ -10,4 +12,10 @@ bool WriteFully(QIODevice& Device, const char* Data, qint64 Size) {
     Size -= wrote;
   }
   return true;
+}
+
+void DiscardFile(QFile& File) {
+  File.close();
+  const QFileInfo info(File.fileName());
+  if (info.isFile() && !info.isSymLink()) File.remove();
 }

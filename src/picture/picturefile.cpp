@@ -28,23 +28,24 @@ bool WritePicture(const TPictureSource& Picture, TPictureFormat Format, int Scal
   return false;
 }
 
-QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
-                    const QString& FileName) {
-  // Made in memory first, so a picture that cannot be made leaves no file.
-  // No QSaveFile: its sync to disk would cost more than the drawing when
-  // the tool writes a run of views.
+QString PutPicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
+                   QIODevice& Device) {
   QBuffer made;
   made.open(QIODevice::WriteOnly);
   if (!WritePicture(Picture, Format, Scale, made))
     return QStringLiteral("the %1 picture could not be made").arg(FormatName(Format).toUpper());
+  if (!WriteFully(Device, made.data().constData(), made.size())) return Device.errorString();
+  return {};
+}
+
+QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
+                    const QString& FileName) {
+  // No QSaveFile: its sync to disk would cost more than the drawing when
+  // the tool writes a run of views.
   QFile file(FileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
     return file.errorString();
-  if (!WriteFully(file, made.data().constData(), made.size())) {
-    QString why = file.errorString();
-    file.close();
-    file.remove();  // no half-written picture left behind
-    return why;
-  }
-  return {};
+  const QString why = PutPicture(Picture, Format, Scale, file);
+  if (!why.isEmpty()) DiscardFile(file);
+  return why;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fpfault.h"
+#include "fullwrite.h"
 #include "gifpicture.h"
 #include "options.h"
 #include "picturefile.h"
@@ -77,10 +78,8 @@ QString Write(const TPictureSource& Picture, const TRenderOptions& Options,
   if (Options.Out != "-")
     return SavePicture(Picture, Options.Format, Options.Scale, QString::fromLocal8Bit(FileName));
   QFile out;
-  if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-      !WritePicture(Picture, Options.Format, Options.Scale, out))
-    return out.errorString();
-  return {};
+  if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
+  return PutPicture(Picture, Options.Format, Options.Scale, out);
 }
 
 int CannotWrite(const std::string& Name, const QString& Why) {
@@ -170,10 +169,7 @@ int WriteAnimation(const TRenderOptions& Options) {
   bool faulted = false;
   auto fail = [&](const QString& Why) {
     progress.Clear();
-    if (!toStdout && file.isOpen()) {
-      file.close();
-      file.remove();  // no half-written animation left behind
-    }
+    if (!toStdout && file.isOpen()) DiscardFile(file);
     return CannotWrite(Options.Out, Why);
   };
   const std::optional<int> stopped =
