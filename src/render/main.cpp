@@ -13,6 +13,7 @@
 #include "options.h"
 #include "picturefile.h"
 #include "progress.h"
+#include "vectorpicture.h"
 #include "start.h"
 
 namespace {
@@ -225,6 +226,12 @@ int main(int argc, char** argv) {
                       " picture to a file or a pipe");
   for (const std::string& warning : options.Warnings)
     std::fprintf(stderr, "quiltmere-render: warning: %s\n", warning.c_str());
+  if (options.Format == TPictureFormat::Pdf && !qEnvironmentVariableIsEmpty("SOURCE_DATE_EPOCH") &&
+      !SourceDate())
+    std::fprintf(stderr,
+                 "quiltmere-render: warning: SOURCE_DATE_EPOCH '%s' is not a whole number of "
+                 "seconds since 1970; the PDF has no creation date\n",
+                 qgetenv("SOURCE_DATE_EPOCH").constData());
 
   if (options.Ranges && options.Format == TPictureFormat::Gif) return WriteAnimation(options);
   return WritePictures(options);
