@@ -1,5 +1,6 @@
 // quiltmere-render: draws what "Start" draws on a freshly started program
-// with the given panel texts and writes the picture as PNG, SVG or PDF.
+// with the given panel texts and writes the picture as PNG, SVG, PDF or GIF
+// (a run of views as one animated GIF).
 #include <QFile>
 #include <unistd.h>
 #include <cstdio>
@@ -39,14 +40,17 @@ const char* const Usage =
     "  --y1 TEXT      world window, bottom y; default -300\n"
     "  --y2 TEXT      world window, top y as the panel shows it; default 306\n"
     "  --out FILE     where the picture goes (required); the extension picks the\n"
-    "                 format: .png the exact bitmap, .svg or .pdf the same lines\n"
-    "                 as vector strokes; - writes PNG to standard output, which\n"
-    "                 must then be a file or a pipe\n"
-    "  --format F     png, svg or pdf, for --out - (PNG without it) or a name\n"
+    "                 format: .png or .gif the exact bitmap, .svg or .pdf the\n"
+    "                 same lines as vector strokes; - writes PNG to standard\n"
+    "                 output, which must then be a file or a pipe\n"
+    "  --format F     png, svg, pdf or gif, for --out - (PNG without it) or a name\n"
     "                 without one of those extensions\n"
-    "  --scale N      1 to 16 (default 1): a PNG gets N x N pixels for every\n"
-    "                 pixel, nothing smoothed; an SVG or PDF document is N times\n"
-    "                 500 x 505 (pixels, or points for PDF)\n"
+    "  --scale N      1 to 16 (default 1): a PNG or GIF gets N x N pixels for\n"
+    "                 every pixel, nothing smoothed; an SVG or PDF document is N\n"
+    "                 times 500 x 505 (pixels, or points for PDF)\n"
+    "  --frame-ms N   how long each view of an animated GIF shows, in\n"
+    "                 milliseconds (default 40); GIF counts in tens, so another\n"
+    "                 time is rounded to the nearest ten, with a warning\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -54,13 +58,24 @@ const char* const Usage =
     "numbers, TO included when a step lands on it; STEP 1 if left out). Every\n"
     "Beta is drawn for each Alfa, and the views are numbered 0, 1, 2, ... into\n"
     "the one %d field that --out must then hold (%03d pads to three digits;\n"
-    "%% is a percent sign). With --out - the PNGs follow one another. This is a\n"
-    "turntable of 90 views (Alfa 0 divides by zero, so it starts at 1)\n"
-    "  quiltmere-render --alfa 1:357:4 --beta 30 --out frame-%03d.png\n"
+    "%% is a percent sign). With --out - the PNGs follow one another. A .gif\n"
+    "needs no field: it holds all the views as one animation, in that order,\n"
+    "looping forever; a view whose drawing faults is left out of it (and named\n"
+    "on stderr). On a terminal, a long run shows its progress on stderr. This\n"
+    "is a turntable of 360 views (Alfa 0 divides by zero, so it starts at 1)\n"
+    "  quiltmere-render --alfa 1:360 --beta 25 --out turntable.gif\n"
+    "and the same as 90 numbered files\n"
+    "  quiltmere-render --alfa 1:357:4 --beta 25 --out frame-%03d.png\n"
+    "\n"
+    "The same command writes the same bytes every time. A PDF's creation date\n"
+    "is taken from SOURCE_DATE_EPOCH (seconds since 1970, UTC), as reproducible\n"
+    "builds set it; without it the PDF has no date. A file that cannot be\n"
+    "written whole is removed, and the system's reason is given.\n"
     "\n"
     "Exit status: 0 drawn; 3 a floating-point fault ended a drawing (the\n"
     "picture is still written, as far as it was drawn, and the message goes to\n"
-    "stderr); 2 usage error; 1 a file could not be written.\n";
+    "stderr; an animated GIF leaves that view out, and is not written when\n"
+    "every view faults); 2 usage error; 1 a file could not be written.\n";
 
 const char* const Version =
     "quiltmere-render " QUILTMERE_VERSION "\n"
