@@ -1,7 +1,9 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 
 #include "gifpicture.h"
@@ -96,65 +98,68 @@ std::optional<int> ReadScale(const std::string& Text) {
 
 QString Q(const std::string& Text) { return QString::fromLocal8Bit(Text.c_str()); }
 
-}  // namespace
+// The texts of the command line, as given, before they are read.
+struct TGiven {
+  TPanelTexts Panel;  // the angle texts too, until they are read into views
+  std::optional<std::string> Out, Format, Scale, FrameMs;
+};
 
-std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& Args,
-                                               std::string& Why) {
-  TRenderOptions o;
-  std::string alfa = "20", beta = "30", format, scale, frameMs;
-  bool haveOut = false, haveFormat = false, haveScale = false, haveFrameMs = false;
+// Every option that takes a value, and where its text goes.
+struct TValueOption {
+  std::string_view Name;
+  std::string& (*Text)(TGiven&);
+};
+constexpr TValueOption ValueOptions[] = {
+    {"--alfa", [](TGiven& g) -> std::string& { return g.Panel.Alfa; }},
+    {"--beta", [](TGiven& g) -> std::string& { return g.Panel.Beta; }},
+    {"--x1", [](TGiven& g) -> std::string& { return g.Panel.X1; }},
+    {"--x2", [](TGiven& g) -> std::string& { return g.Panel.X2; }},
+    {"--y1", [](TGiven& g) -> std::string& { return g.Panel.Y1; }},
+    {"--y2", [](TGiven& g) -> std::string& { return g.Panel.Y2; }},
+    {"--out", [](TGiven& g) -> std::string& { return g.Out.emplace(); }},
+    {"--format", [](TGiven& g) -> std::string& { return g.Format.emplace(); }},
+    {"--scale", [](TGiven& g) -> std::string& { return g.Scale.emplace(); }},
+    {"--frame-ms", [](TGiven& g) -> std::string& { return g.FrameMs.emplace(); }},
+};
+
+// Sorts the arguments into Given; stops at --help or --version.
+bool ReadArguments(const std::vector<std::string>& Args, TGiven& Given,
+                   TRenderOptions::TCommand& Command, std::string& Why) {
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
     if (arg == "--help" || arg == "-h") {
-      o.Command = TRenderOptions::TCommand::Help;
-      return o;
+      Command = TRenderOptions::TCommand::Help;
+      return true;
     }
     if (arg == "--version") {
-      o.Command = TRenderOptions::TCommand::Version;
-      return o;
+      Command = TRenderOptions::TCommand::Version;
+      return true;
     }
-    std::string name = arg, value;
-    bool inlineValue = false;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    std::string* target = nullptr;
-    if (name == "--alfa") target = &alfa;
-    else if (name == "--beta") target = &beta;
-    else if (name == "--x1") target = &o.Panel.X1;
-    else if (name == "--x2") target = &o.Panel.X2;
-    else if (name == "--y1") target = &o.Panel.Y1;
-    else if (name == "--y2") target = &o.Panel.Y2;
-    else if (name == "--out") target = &o.Out;
-    else if (name == "--format") target = &format;
-    else if (name == "--scale") target = &scale;
-    else if (name == "--frame-ms") target = &frameMs;
-    else {
+    // "--name=value" or "--name value".
+    const std::size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, eq);
+    const auto option = std::find_if(std::begin(ValueOptions), std::end(ValueOptions),
+                                     [&](const TValueOption& o) { return o.Name == name; });
+    if (option == std::end(ValueOptions)) {
       Why = arg.rfind('-', 0) == 0 && arg != "-" ? "unknown option " + Quoted(arg)
                                                  : "unexpected argument " + Quoted(arg);
-      return std::nullopt;
+      return false;
     }
-    if (!inlineValue) {
-      if (i + 1 >= Args.size()) {
-        Why = name + " needs a value";
-        return std::nullopt;
-      }
-      value = Args[++i];
+    if (eq == std::string::npos && i + 1 >= Args.size()) {
+      Why = name + " needs a value";
+      return false;
     }
-    *target = value;
-    haveOut |= target == &o.Out;
-    haveFormat |= target == &format;
-    haveScale |= target == &scale;
-    haveFrameMs |= target == &frameMs;
+    option->Text(Given) = eq != std::string::npos ? arg.substr(eq + 1) : Args[++i];
   }
+  return true;
+}
 
-  // The angles: a text with a colon is a range.
-  for (auto [name, text, values] : {std::tuple{"--alfa", &alfa, &o.Alfas},
-                                    std::tuple{"--beta", &beta, &o.Betas}}) {
+// The angles: a text with a colon is a range, anything else one view.
+bool ResolveViews(const TPanelTexts& Panel, TRenderOptions& o, std::string& Why) {
+  for (auto [name, text, values] : {std::tuple{"--alfa", &Panel.Alfa, &o.Alfas},
+                                    std::tuple{"--beta", &Panel.Beta, &o.Betas}}) {
     if (text->find(':') != std::string::npos) {
-      if (!ReadRange(name, *text, *values, Why)) return std::nullopt;
+      if (!ReadRange(name, *text, *values, Why)) return false;
       o.Ranges = true;
     } else {
       ReadAngle(name, *text, *values, o.Warnings);
@@ -162,33 +167,21 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
   }
   if (static_cast<long>(o.Alfas.size()) * static_cast<long>(o.Betas.size()) > MaxFrames) {
     Why = "the ranges give more than " + std::to_string(MaxFrames) + " views";
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
 
-  if (haveScale) {
-    const std::optional<int> n = ReadScale(scale);
-    if (!n) {
-      Why = "--scale takes a whole number from 1 to " + std::to_string(MaxPictureScale) +
-            ", not " + Quoted(scale);
-      return std::nullopt;
-    }
-    o.Scale = *n;
-  }
-
-  if (!haveOut || o.Out.empty()) {
-    Why = "--out FILE is required (a " + FormatExtensions().toStdString() +
-          " file, or - for standard output)";
-    return std::nullopt;
-  }
+// The format: --format, else the file name's extension; PNG on stdout.
+bool ResolveFormat(const std::optional<std::string>& Format, TRenderOptions& o,
+                   std::string& Why) {
   const bool toStdout = o.Out == "-";
-
-  // The format: --format, else the file name's extension; PNG on stdout.
   std::optional<TPictureFormat> named;
-  if (haveFormat) {
-    named = FormatNamed(Q(format));
+  if (Format) {
+    named = FormatNamed(Q(*Format));
     if (!named) {
-      Why = "unknown format " + Quoted(format) + "; use png, svg, pdf or gif";
-      return std::nullopt;
+      Why = "unknown format " + Quoted(*Format) + "; use png, svg, pdf or gif";
+      return false;
     }
   }
   const std::optional<TPictureFormat> byName =
@@ -196,43 +189,79 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
   if (named && byName && *named != *byName) {
     Why = "--format " + FormatName(*named).toStdString() + " does not match the file name " +
           Quoted(o.Out);
-    return std::nullopt;
+    return false;
   }
   if (!named && !byName && !toStdout) {
     Why = "cannot tell the format of " + Quoted(o.Out) + ": the name must end in " +
           FormatExtensions().toStdString() + " (or give --format)";
-    return std::nullopt;
+    return false;
   }
   o.Format = named ? *named : byName ? *byName : TPictureFormat::Png;
+  return true;
+}
 
-  if (haveFrameMs) {
-    if (o.Format != TPictureFormat::Gif) {
-      Why = "--frame-ms is the time of a frame of a GIF; it does not apply to " +
-            FormatName(o.Format).toUpper().toStdString();
+// The time of a frame of a GIF, which no other format has.
+bool ResolveFrameMs(const std::optional<std::string>& FrameMs, TRenderOptions& o,
+                    std::string& Why) {
+  if (!FrameMs) return true;
+  if (o.Format != TPictureFormat::Gif) {
+    Why = "--frame-ms is the time of a frame of a GIF; it does not apply to " +
+          FormatName(o.Format).toUpper().toStdString();
+    return false;
+  }
+  const std::optional<int> units = ReadFrameMs(*FrameMs, o.Warnings);
+  if (!units) {
+    Why = "--frame-ms takes a whole number of milliseconds from " +
+          std::to_string(GifTimeUnitMs) + " to " + std::to_string(MaxGifDelay * GifTimeUnitMs) +
+          ", not " + Quoted(*FrameMs);
+    return false;
+  }
+  o.FrameDelay = *units;
+  return true;
+}
+
+// Where the views of a range go: one GIF holds them all; otherwise one
+// picture after another on standard output (PNG only), or a file each,
+// named by the frame number field.
+bool ResolveFrames(TRenderOptions& o, std::string& Why) {
+  if (!o.Ranges || o.Format == TPictureFormat::Gif) return true;
+  if (o.Out == "-") {
+    if (o.Format == TPictureFormat::Png) return true;
+    Why = "a range of angles goes to standard output only as PNG, one picture after another, "
+          "or as one GIF";
+    return false;
+  }
+  o.Frames = TFramePattern::Parse(o.Out, Why);
+  return o.Frames.has_value();
+}
+
+}  // namespace
+
+std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& Args,
+                                               std::string& Why) {
+  TRenderOptions o;
+  TGiven given;
+  if (!ReadArguments(Args, given, o.Command, Why)) return std::nullopt;
+  if (o.Command != TRenderOptions::TCommand::Draw) return o;
+  o.Panel = given.Panel;
+  if (!ResolveViews(given.Panel, o, Why)) return std::nullopt;
+  if (given.Scale) {
+    const std::optional<int> n = ReadScale(*given.Scale);
+    if (!n) {
+      Why = "--scale takes a whole number from 1 to " + std::to_string(MaxPictureScale) +
+            ", not " + Quoted(*given.Scale);
       return std::nullopt;
     }
-    const std::optional<int> units = ReadFrameMs(frameMs, o.Warnings);
-    if (!units) {
-      Why = "--frame-ms takes a whole number of milliseconds from " +
-            std::to_string(GifTimeUnitMs) + " to " + std::to_string(MaxGifDelay * GifTimeUnitMs) +
-            ", not " + Quoted(frameMs);
-      return std::nullopt;
-    }
-    o.FrameDelay = *units;
+    o.Scale = *n;
   }
-
-  // A GIF holds all the views of the ranges as one animation.
-  if (o.Ranges && o.Format != TPictureFormat::Gif) {
-    if (toStdout) {
-      if (o.Format != TPictureFormat::Png) {
-        Why = "a range of angles goes to standard output only as PNG, one picture after "
-              "another, or as one GIF";
-        return std::nullopt;
-      }
-    } else {
-      o.Frames = TFramePattern::Parse(o.Out, Why);
-      if (!o.Frames) return std::nullopt;
-    }
+  if (!given.Out || given.Out->empty()) {
+    Why = "--out FILE is required (a " + FormatExtensions().toStdString() +
+          " file, or - for standard output)";
+    return std::nullopt;
   }
+  o.Out = *given.Out;
+  if (!ResolveFormat(given.Format, o, Why) || !ResolveFrameMs(given.FrameMs, o, Why) ||
+      !ResolveFrames(o, Why))
+    return std::nullopt;
   return o;
 }

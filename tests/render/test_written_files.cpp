@@ -2,15 +2,11 @@
 // command in every format, whenever it runs; and after a write that fails
 // part way (the file size limit reached, a full device), no part of a
 // picture, and the system's reason on stderr.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -24,44 +20,27 @@ namespace fs = std::filesystem;
 struct TLaunch {
   std::vector<std::string> Args{};
   std::vector<std::string> Env{};  // NAME=VALUE added to the tool's own
-  rlim_t MaxFileBytes = RLIM_INFINITY;
-  std::string Stdout = "/dev/null";
+  std::optional<std::uintmax_t> MaxFileBytes{};
+  bool StdoutFull = false;  // standard output on /dev/full
 };
 
-// Runs the tool in Dir as Launch says; stderr comes back in Err. A write
-// past the size limit fails with EFBIG rather than ending the tool, as it
-// does for any program that ignores SIGXFSZ (a shell's `trap '' XFSZ`).
+// Runs the tool in Dir as Launch says, through env(1), prlimit(1) and
+// sh(1) where it needs them. A write past the size limit fails with EFBIG
+// rather than ending the tool, as it does for any program that ignores
+// SIGXFSZ (a shell's `trap '' XFSZ`): the signal, ignored here, stays
+// ignored in the child.
 TToolRun Launch(const TScratchDir& Dir, const TLaunch& L) {
-  int err[2];
-  if (pipe(err) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(Dir.Path().c_str()) != 0) _exit(127);
-    const int out = open(L.Stdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err[1], 2);
-    close(err[0]);
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{L.MaxFileBytes, L.MaxFileBytes};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    for (const std::string& e : L.Env) putenv(const_cast<char*>(e.c_str()));
-    std::vector<std::string> all{QUILTMERE_RENDER_PATH};
-    all.insert(all.end(), L.Args.begin(), L.Args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+  signal(SIGXFSZ, SIG_IGN);
+  std::vector<std::string> args = L.Env;
+  if (L.MaxFileBytes) {
+    args.push_back("prlimit");
+    args.push_back("--fsize=" + std::to_string(*L.MaxFileBytes));
   }
-  close(err[1]);
-  TToolRun r;
-  char buffer[4096];
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) r.Err.append(buffer, n);
-  close(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  args.push_back(RenderToolPath());
+  args.insert(args.end(), L.Args.begin(), L.Args.end());
+  if (!L.StdoutFull) return RunProgram("env", args, {.Dir = Dir.Path()});
+  args.insert(args.begin(), {"-c", "exec env \"$@\" >/dev/full", "sh"});
+  return RunProgram("sh", args, {.Dir = Dir.Path()});
 }
 
 const std::vector<std::string> Formats = {"png", "svg", "pdf", "gif"};
@@ -199,7 +178,7 @@ TEST(WrittenFiles, AFullDeviceIsNamed) {
   TScratchDir dir;
   for (const std::string& format : Formats) {
     SCOPED_TRACE(format);
-    TToolRun r = Launch(dir, {.Args = {"--out", "-", "--format", format}, .Stdout = "/dev/full"});
+    TToolRun r = Launch(dir, {.Args = {"--out", "-", "--format", format}, .StdoutFull = true});
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "quiltmere-render: cannot write '-': No space left on device\n");
     fs::create_symlink("/dev/full", dir.Path() / ("full." + format));
