@@ -139,6 +139,7 @@ private slots:
     QTest::newRow("png") << "view.png" << "" << "view.png" << QByteArray("\x89PNG");
     QTest::newRow("svg") << "view.svg" << "" << "view.svg" << QByteArray("<?xml");
     QTest::newRow("pdf") << "view.pdf" << "" << "view.pdf" << QByteArray("%PDF");
+    QTest::newRow("gif") << "view.gif" << "" << "view.gif" << QByteArray("GIF89a");
     QTest::newRow("name's extension wins over the filter")
         << "view.PDF" << "SVG drawing (*.svg)" << "view.PDF" << QByteArray("%PDF");
     QTest::newRow("no extension: the filter's")
@@ -158,13 +159,13 @@ private slots:
     QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(Asked, 1);
     QVERIFY2(Offered.contains(QStringLiteral("*.png")) && Offered.contains(QStringLiteral("*.svg")) &&
-                 Offered.contains(QStringLiteral("*.pdf")),
+                 Offered.contains(QStringLiteral("*.pdf")) && Offered.contains(QStringLiteral("*.gif")),
              qPrintable(Offered));
     QVERIFY(Failures.isEmpty());
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{written});
     QCOMPARE(FileStart(Dir->filePath(written), magic.size()), magic);
-    if (magic.startsWith("\x89PNG")) {
-      const QImage saved(Dir->filePath(written), "PNG");
+    if (magic.startsWith("\x89PNG") || magic.startsWith("GIF")) {
+      const QImage saved(Dir->filePath(written));
       QCOMPARE(Difference(Exact(saved), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("saved")), QString());
     }
     QVERIFY(Program->Reports.isEmpty());
