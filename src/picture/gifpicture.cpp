@@ -62,7 +62,9 @@ bool TGifAnimation::Add(const TBitmap& Bitmap) {
   // The rectangle that changed: all of the first frame.
   int top = 0, bottom = H - 1, left = 0, right = W - 1;
   if (Count > 0) {
-    auto same = [&](int r) { return std::memcmp(Bitmap.ScanLine(r), &Previous[r * row], row) == 0; };
+    auto same = [&](int r) {
+      return std::memcmp(Bitmap.ScanLine(r), &Previous[r * row], row) == 0;
+    };
     while (top < H && same(top)) ++top;
     if (top == H) {
       // Nothing changed: the shortest frame GIF has, one pixel as it was.

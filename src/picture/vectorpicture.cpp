@@ -59,7 +59,8 @@ QByteArray WithCreationDate(QByteArray Pdf, const QByteArray& Date) {
   const qsizetype xrefNumber = xrefKey + delta + 11;
   const qsizetype numberEnd = Pdf.indexOf('\n', xrefNumber);
   bool ok = false;
-  const qsizetype xref = Pdf.mid(xrefNumber, numberEnd - xrefNumber).trimmed().toLongLong(&ok) + delta;
+  const qsizetype xref =
+      Pdf.mid(xrefNumber, numberEnd - xrefNumber).trimmed().toLongLong(&ok) + delta;
   if (!ok || numberEnd < 0 || !Pdf.mid(xref).startsWith("xref\n")) return {};
   Pdf.replace(xrefNumber, numberEnd - xrefNumber, QByteArray::number(xref));
   // "xref", then sections of "first count" and count entries of 20 bytes,

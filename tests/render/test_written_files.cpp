@@ -110,7 +110,8 @@ TEST(WrittenFiles, TheSameBytesEveryTime) {
 TEST(WrittenFiles, ABadSourceDateIsNamed) {
   TScratchDir dir;
   for (const std::string value : {"yesterday", "-5", "99999999999999999999"}) {
-    const TToolRun r = Launch(dir, {.Args = {"--out", "p.pdf"}, .Env = {"SOURCE_DATE_EPOCH=" + value}});
+    const TToolRun r =
+        Launch(dir, {.Args = {"--out", "p.pdf"}, .Env = {"SOURCE_DATE_EPOCH=" + value}});
     EXPECT_EQ(r.Status, 0);
     EXPECT_NE(r.Err.find("warning: SOURCE_DATE_EPOCH '" + value + "'"), std::string::npos) << r.Err;
     EXPECT_EQ(ReadFile(dir.Path() / "p.pdf").find("/CreationDate"), std::string::npos);
@@ -141,8 +142,8 @@ TEST(WrittenFiles, ARunStopsAtTheFrameThatFailed) {
   for (const std::string format : {"png", "svg", "pdf"}) {
     SCOPED_TRACE(format);
     TScratchDir dir;
-    const std::vector<std::string> args{"--alfa", "5:360:15", "--beta", "25", "--out",
-                                        "f-%02d." + std::string(format)};
+    const std::vector<std::string> args{"--alfa", "5:360:15", "--beta",
+                                        "25",     "--out",    "f-%02d." + std::string(format)};
     ASSERT_EQ(Launch(dir, {.Args = args}).Status, 0);
     std::vector<std::string> whole;
     for (const std::string& name : dir.Files()) whole.push_back(ReadFile(dir.Path() / name));
@@ -155,7 +156,8 @@ TEST(WrittenFiles, ARunStopsAtTheFrameThatFailed) {
     EXPECT_EQ(r.Status, 1);
     char name[32];
     std::snprintf(name, sizeof name, "f-%02zu.%s", failing, format.c_str());
-    EXPECT_EQ(r.Err, "quiltmere-render: cannot write '" + std::string(name) + "': File too large\n");
+    EXPECT_EQ(r.Err,
+              "quiltmere-render: cannot write '" + std::string(name) + "': File too large\n");
     const std::vector<std::string> left = dir.Files();
     ASSERT_EQ(left.size(), failing);
     for (std::size_t k = 0; k < failing; ++k)
@@ -182,12 +184,14 @@ TEST(WrittenFiles, AFullDeviceIsNamed) {
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "quiltmere-render: cannot write '-': No space left on device\n");
     fs::create_symlink("/dev/full", dir.Path() / ("full." + format));
-    r = Launch(dir, {.Args = {"--alfa", format == "gif" ? "10:30:10" : "10", "--out", "full." + format}});
+    r = Launch(
+        dir, {.Args = {"--alfa", format == "gif" ? "10:30:10" : "10", "--out", "full." + format}});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("No space left on device"), std::string::npos) << r.Err;
   }
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
-  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"full.gif", "full.pdf", "full.png", "full.svg"}));
+  EXPECT_EQ(dir.Files(),
+            (std::vector<std::string>{"full.gif", "full.pdf", "full.png", "full.svg"}));
 }
 
 }  // namespace
