@@ -10,14 +10,15 @@
 
 namespace {
 
-// A colour table of the palette's colours, padded to the power of two GIF needs.
+// A colour table of the palette's colours, padded to the power of two GIF
+// needs.
 ColorMapObject* ColourMap(const TPalette& Palette, int Size) {
   std::vector<GifColorType> colours(static_cast<std::size_t>(Size), GifColorType{0, 0, 0});
   for (int k = 0; k < Palette.Colours.size(); ++k) {
     const QRgb c = Palette.Colours[k];
     colours[static_cast<std::size_t>(k)] = {static_cast<GifByteType>(qRed(c)),
-                                                           static_cast<GifByteType>(qGreen(c)),
-                                                           static_cast<GifByteType>(qBlue(c))};
+                                            static_cast<GifByteType>(qGreen(c)),
+                                            static_cast<GifByteType>(qBlue(c))};
   }
   return GifMakeMapObject(Size, colours.data());
 }
