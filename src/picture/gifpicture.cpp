@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "fullwrite.h"
@@ -63,25 +64,28 @@ bool TGifAnimation::Add(const TBitmap& Bitmap) {
   // The rectangle that changed: all of the first frame.
   int top = 0, bottom = H - 1, left = 0, right = W - 1;
   if (Count > 0) {
-    auto same = [&](int r) {
+    auto sameRow = [&](int r) {
       return std::memcmp(Bitmap.ScanLine(r), &Previous[r * row], row) == 0;
     };
-    while (top < H && same(top)) ++top;
+    while (top < H && sameRow(top)) ++top;
     if (top == H) {
       // Nothing changed: the shortest frame GIF has, one pixel as it was.
       top = bottom = left = right = 0;
     } else {
-      while (same(bottom)) --bottom;
+      while (sameRow(bottom)) --bottom;
       left = W - 1;
       right = 0;
       for (int r = top; r <= bottom; ++r) {
         const std::uint8_t* now = Bitmap.ScanLine(r);
         const std::uint8_t* before = &Previous[r * row];
+        auto same = [&](std::ptrdiff_t c) {
+          return std::memcmp(now + 3 * c, before + 3 * c, 3) == 0;
+        };
         int c = 0;
-        while (c < left && std::memcmp(now + 3 * c, before + 3 * c, 3) == 0) ++c;
+        while (c < left && same(c)) ++c;
         left = std::min(left, c);
         c = W - 1;
-        while (c > right && std::memcmp(now + 3 * c, before + 3 * c, 3) == 0) --c;
+        while (c > right && same(c)) --c;
         right = std::max(right, c);
       }
     }
@@ -94,7 +98,7 @@ bool TGifAnimation::Add(const TBitmap& Bitmap) {
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
   std::uint8_t* to = indices.data();
   for (int r = top; r <= bottom; ++r) {
-    const std::uint8_t* now = Bitmap.ScanLine(r) + 3 * left;
+    const std::uint8_t* now = Bitmap.ScanLine(r) + 3 * static_cast<std::ptrdiff_t>(left);
     const std::uint8_t* last = nullptr;
     int index = 0;
     for (int c = 0; c < w; ++c, now += 3, ++to) {

@@ -45,7 +45,7 @@ QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Sc
   QFile file(FileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
     return file.errorString();
-  const QString why = PutPicture(Picture, Format, Scale, file);
+  QString why = PutPicture(Picture, Format, Scale, file);
   if (!why.isEmpty()) DiscardFile(file);
   return why;
 }

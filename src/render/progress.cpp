@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -22,7 +23,8 @@ void TProgress::Step() {
   const TClock::time_point now = TClock::now();
   if (now - Begun < Quiet || (Showing && now - Shown < Redraw)) return;
   const double spent = std::chrono::duration<double>(now - Begun).count();
-  const long left = static_cast<long>(spent / Done * (Total - Done) + 0.5);
+  const long left =
+      std::lround(spent * static_cast<double>(Total - Done) / static_cast<double>(Done));
   std::fprintf(stderr, "\r%ld of %ld views, %ld:%02ld left\033[K", Done, Total, left / 60,
                left % 60);
   std::fflush(stderr);
