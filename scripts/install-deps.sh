@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need
-# (librsvg2-bin draws the window icon, help2man writes the manual pages;
+# (libgif-dev encodes the animated pictures and python3-pil decodes them in
+# the tests; librsvg2-bin draws the window icon, help2man writes the manual pages;
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
 # are the static analysis of scripts/test.sh).
 # Safe to run again: apt-get skips what is already there.
@@ -10,6 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgif-dev python3-pil
   xvfb xauth xdotool x11-utils imagemagick
   librsvg2-bin poppler-utils
   fonts-dejavu-core

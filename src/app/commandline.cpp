@@ -17,7 +17,7 @@ const char* const Help =
     "from the panel's world window and draws them; changing a viewing angle\n"
     "redraws at once. \"Exit\", Ctrl+Q or closing the view window ends the\n"
     "program. In the view window Ctrl+C copies the picture and Ctrl+S saves it\n"
-    "as PNG, SVG or PDF; a right click on the picture offers both.\n"
+    "as PNG, SVG, PDF or GIF; a right click on the picture offers both.\n"
     "\n"
     "Options:\n"
     "  -h, --help     display this help and exit\n"

@@ -23,10 +23,11 @@ struct TFilter {
   const char* Text;
 };
 
-constexpr std::array<TFilter, 3> Filters = {{
+constexpr std::array<TFilter, 4> Filters = {{
     {TPictureFormat::Png, "PNG image, the exact pixels (*.png)"},
     {TPictureFormat::Svg, "SVG drawing (*.svg)"},
     {TPictureFormat::Pdf, "PDF document (*.pdf)"},
+    {TPictureFormat::Gif, "GIF image, the exact pixels (*.gif)"},
 }};
 
 QString AskFileName(QWidget* Parent, const QString& FilterList, QString& Selected) {

@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include "fullwrite.h"
+#include "gifpicture.h"
 #include "pngpicture.h"
 #include "vectorpicture.h"
 
@@ -21,26 +23,29 @@ bool WritePicture(const TPictureSource& Picture, TPictureFormat Format, int Scal
     }
     case TPictureFormat::Svg: return WriteSvg(Picture.Lines, size, Scale, Device);
     case TPictureFormat::Pdf: return WritePdf(Picture.Lines, size, Scale, Device);
+    case TPictureFormat::Gif: return WriteGif(Picture.Bitmap, Scale, Device);
   }
   return false;
 }
 
-QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
-                    const QString& FileName) {
-  // Made in memory first, so a picture that cannot be made leaves no file.
-  // No QSaveFile: its sync to disk would cost more than the drawing when
-  // the tool writes a run of views.
+QString PutPicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
+                   QIODevice& Device) {
   QBuffer made;
   made.open(QIODevice::WriteOnly);
   if (!WritePicture(Picture, Format, Scale, made))
     return QStringLiteral("the %1 picture could not be made").arg(FormatName(Format).toUpper());
-  QFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return file.errorString();
-  if (file.write(made.data()) != made.size() || !file.flush()) {
-    QString why = file.errorString();
-    file.close();
-    file.remove();  // no half-written picture left behind
-    return why;
-  }
+  if (!WriteFully(Device, made.data().constData(), made.size())) return Device.errorString();
   return {};
+}
+
+QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
+                    const QString& FileName) {
+  // No QSaveFile: its sync to disk would cost more than the drawing when
+  // the tool writes a run of views.
+  QFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    return file.errorString();
+  QString why = PutPicture(Picture, Format, Scale, file);
+  if (!why.isEmpty()) DiscardFile(file);
+  return why;
 }

@@ -23,6 +23,12 @@ struct TPictureSource {
 bool WritePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
                   QIODevice& Device);
 
+// Makes the picture in memory, then writes it to the open Device. Returns
+// an empty text, or why it failed (the system's reason for a failed
+// write, also one that stopped part way).
+QString PutPicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
+                   QIODevice& Device);
+
 // Writes the file whole or not at all. Returns an empty text, or why it
 // failed.
 QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr TPictureFormat AllFormats[] = {TPictureFormat::Png, TPictureFormat::Svg,
-                                         TPictureFormat::Pdf};
+                                         TPictureFormat::Pdf, TPictureFormat::Gif};
 
 }  // namespace
 
@@ -14,6 +14,7 @@ QString FormatName(TPictureFormat Format) {
     case TPictureFormat::Png: return QStringLiteral("png");
     case TPictureFormat::Svg: return QStringLiteral("svg");
     case TPictureFormat::Pdf: return QStringLiteral("pdf");
+    case TPictureFormat::Gif: return QStringLiteral("gif");
   }
   return {};
 }

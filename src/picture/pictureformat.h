@@ -4,9 +4,9 @@
 #include <QString>
 #include <optional>
 
-enum class TPictureFormat { Png, Svg, Pdf };
+enum class TPictureFormat { Png, Svg, Pdf, Gif };
 
-// "png", "svg" or "pdf", as --format and file extensions spell them.
+// "png", "svg", "pdf" or "gif", as --format and file extensions spell them.
 QString FormatName(TPictureFormat Format);
 
 // A format name, in any case; nothing for any other text.
@@ -16,5 +16,5 @@ std::optional<TPictureFormat> FormatNamed(const QString& Name);
 // nothing when the name has no extension or another one.
 std::optional<TPictureFormat> FormatOfFileName(const QString& FileName);
 
-// ".png, .svg or .pdf": every format's extension, for messages.
+// ".png, .svg, .pdf or .gif": every format's extension, for messages.
 QString FormatExtensions();

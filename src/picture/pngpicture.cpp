@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "palette.h"
+
 namespace {
 
 // Copies enlarged row r to the Scale - 1 rows below it.
@@ -40,33 +42,6 @@ void SetResolution(QImage& Image, int Scale) {
   Image.setDotsPerMeterX(perMetre);
   Image.setDotsPerMeterY(perMetre);
 }
-
-// The numbers of the colours met so far, found by a hash of their bytes:
-// the colour changes at every pixel of a curve, so finding one again must
-// cost little.
-class TPalette {
-public:
-  // The colour's number, or -1 when it would be the 257th.
-  int IndexOf(const std::uint8_t* Bgr) {
-    const std::uint32_t key = Used | Bgr[0] | Bgr[1] << 8 | Bgr[2] << 16;
-    std::uint32_t slot = (key * 0x9E3779B1u) >> (32 - SlotBits);
-    for (; Keys[slot] != 0; slot = (slot + 1) & (Slots - 1))
-      if (Keys[slot] == key) return Numbers[slot];
-    if (Colours.size() == 256) return -1;
-    Keys[slot] = key;
-    Numbers[slot] = static_cast<uchar>(Colours.size());
-    Colours.push_back(qRgb(Bgr[2], Bgr[1], Bgr[0]));
-    return Numbers[slot];
-  }
-
-  QList<QRgb> Colours;  // numbered in the order they were met
-
-private:
-  static constexpr int SlotBits = 9, Slots = 1 << SlotBits;  // at most half full
-  static constexpr std::uint32_t Used = 1u << 24;            // tells a key from an empty slot
-  std::uint32_t Keys[Slots] = {};
-  uchar Numbers[Slots] = {};
-};
 
 // Indexed in one pass, the colours numbered as they first appear; true
 // colour when there are more than 256.

@@ -6,7 +6,9 @@
 // pixel-route lines 1 wide; a segment the rasterizer skipped is left out.
 #pragma once
 
+#include <QDateTime>
 #include <QSize>
+#include <optional>
 
 #include "linelog.h"
 
@@ -16,7 +18,14 @@ class QPainter;
 // Draws the log with Painter in a Size.width() x Size.height() user space.
 void PaintLines(QPainter& Painter, const TLineLog& Log, QSize Size);
 
+// The time SOURCE_DATE_EPOCH holds; nothing when it is unset or not a
+// whole number of seconds from 1970 to the end of year 9999.
+std::optional<QDateTime> SourceDate();
+
 // The document is Scale times the user space: Scale units per pixel.
 // False when the device could not take the file.
 bool WriteSvg(const TLineLog& Log, QSize Size, int Scale, QIODevice& Device);
+// A PDF is the same bytes each time it is written: its creation date is
+// the time SOURCE_DATE_EPOCH gives (seconds since 1970, UTC), as
+// reproducible builds set it, and without that the file has no date.
 bool WritePdf(const TLineLog& Log, QSize Size, int Scale, QIODevice& Device);

@@ -1,14 +1,20 @@
 // quiltmere-render: draws what "Start" draws on a freshly started program
-// with the given panel texts and writes the picture as PNG, SVG or PDF.
+// with the given panel texts and writes the picture as PNG, SVG, PDF or GIF
+// (a run of views as one animated GIF).
 #include <QFile>
 #include <unistd.h>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fpfault.h"
+#include "fullwrite.h"
+#include "gifpicture.h"
 #include "options.h"
 #include "picturefile.h"
+#include "progress.h"
+#include "vectorpicture.h"
 #include "start.h"
 
 namespace {
@@ -34,14 +40,17 @@ const char* const Usage =
     "  --y1 TEXT      world window, bottom y; default -300\n"
     "  --y2 TEXT      world window, top y as the panel shows it; default 306\n"
     "  --out FILE     where the picture goes (required); the extension picks the\n"
-    "                 format: .png the exact bitmap, .svg or .pdf the same lines\n"
-    "                 as vector strokes; - writes PNG to standard output, which\n"
-    "                 must then be a file or a pipe\n"
-    "  --format F     png, svg or pdf, for --out - (PNG without it) or a name\n"
+    "                 format: .png or .gif the exact bitmap, .svg or .pdf the\n"
+    "                 same lines as vector strokes; - writes PNG to\n"
+    "                 standard output, which must then be a file or a pipe\n"
+    "  --format F     png, svg, pdf or gif, for --out - (PNG without it) or a name\n"
     "                 without one of those extensions\n"
-    "  --scale N      1 to 16 (default 1): a PNG gets N x N pixels for every\n"
-    "                 pixel, nothing smoothed; an SVG or PDF document is N times\n"
-    "                 500 x 505 (pixels, or points for PDF)\n"
+    "  --scale N      1 to 16 (default 1): a PNG or GIF gets N x N pixels for\n"
+    "                 every pixel, nothing smoothed; an SVG or PDF document is N\n"
+    "                 times 500 x 505 (pixels, or points for PDF)\n"
+    "  --frame-ms N   how long each view of an animated GIF shows, in\n"
+    "                 milliseconds (default 40); GIF counts in tens, so another\n"
+    "                 time is rounded to the nearest ten, with a warning\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -49,13 +58,24 @@ const char* const Usage =
     "numbers, TO included when a step lands on it; STEP 1 if left out). Every\n"
     "Beta is drawn for each Alfa, and the views are numbered 0, 1, 2, ... into\n"
     "the one %d field that --out must then hold (%03d pads to three digits;\n"
-    "%% is a percent sign). With --out - the PNGs follow one another. This is a\n"
-    "turntable of 90 views (Alfa 0 divides by zero, so it starts at 1)\n"
-    "  quiltmere-render --alfa 1:357:4 --beta 30 --out frame-%03d.png\n"
+    "%% is a percent sign). With --out - the PNGs follow one another. A .gif\n"
+    "needs no field: it holds all the views as one animation, in that order,\n"
+    "looping forever; a view whose drawing faults is left out of it (and named\n"
+    "on stderr). On a terminal, a long run shows its progress on stderr. This\n"
+    "is a turntable of 360 views (Alfa 0 divides by zero, so it starts at 1)\n"
+    "  quiltmere-render --alfa 1:360 --beta 25 --out turntable.gif\n"
+    "and the same as 90 numbered files\n"
+    "  quiltmere-render --alfa 1:357:4 --beta 25 --out frame-%03d.png\n"
+    "\n"
+    "The same command writes the same bytes every time. A PDF's creation date\n"
+    "is taken from SOURCE_DATE_EPOCH (seconds since 1970, UTC), as reproducible\n"
+    "builds set it; without it the PDF has no date. A file that cannot be\n"
+    "written whole is removed, and the system's reason is given.\n"
     "\n"
     "Exit status: 0 drawn; 3 a floating-point fault ended a drawing (the\n"
     "picture is still written, as far as it was drawn, and the message goes to\n"
-    "stderr); 2 usage error; 1 a file could not be written.\n";
+    "stderr; an animated GIF leaves that view out, and is not written when\n"
+    "every view faults); 2 usage error; 1 a file could not be written.\n";
 
 const char* const Version =
     "quiltmere-render " QUILTMERE_VERSION "\n"
@@ -74,10 +94,128 @@ QString Write(const TPictureSource& Picture, const TRenderOptions& Options,
   if (Options.Out != "-")
     return SavePicture(Picture, Options.Format, Options.Scale, QString::fromLocal8Bit(FileName));
   QFile out;
-  if (!out.open(stdout, QIODevice::WriteOnly) ||
-      !WritePicture(Picture, Options.Format, Options.Scale, out) || !out.flush())
-    return out.errorString();
-  return {};
+  if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
+  return PutPicture(Picture, Options.Format, Options.Scale, out);
+}
+
+int CannotWrite(const std::string& Name, const QString& Why) {
+  std::fprintf(stderr, "quiltmere-render: cannot write '%s': %s\n", Name.c_str(),
+               Why.toLocal8Bit().constData());
+  return ExitWriteFailed;
+}
+
+long ViewCount(const TRenderOptions& Options) {
+  return static_cast<long>(Options.Alfas.size() * Options.Betas.size());
+}
+
+// One drawn view of the run.
+struct TDrawn {
+  const TView3D& View;
+  const TLineLog& Lines;
+  const std::string &Alfa, &Beta;
+  std::optional<FloatFaultKind> Fault;
+  int Number;
+};
+
+// Draws the views in order, each as a freshly started program would, and
+// hands each to Take, which returns an exit status to stop with, or
+// nothing to go on. What Take writes to stderr must clear the progress
+// line first.
+template <typename TTake>
+std::optional<int> DrawViews(const TRenderOptions& Options, TProgress& Progress, TTake Take) {
+  // The vector formats are drawn from the lines the engine logs.
+  TLineLog lines;
+  const bool vector =
+      Options.Format == TPictureFormat::Svg || Options.Format == TPictureFormat::Pdf;
+  int number = 0;
+  for (const std::string& alfa : Options.Alfas) {
+    for (const std::string& beta : Options.Betas) {
+      TPanelTexts texts = Options.Panel;
+      texts.Alfa = alfa;
+      texts.Beta = beta;
+      // A view of its own for each, as a freshly started program has.
+      TView3D view;
+      if (vector) view.LineLog = &lines;
+      TPatchModel model;
+      const std::optional<FloatFaultKind> fault = FreshStart(texts, view, model);
+      if (const std::optional<int> stop = Take(TDrawn{view, lines, alfa, beta, fault, number++}))
+        return stop;
+      Progress.Step();
+    }
+  }
+  return std::nullopt;
+}
+
+// Every view its own picture: numbered files for ranges, or PNGs one after
+// another on stdout. A faulting view is written as far as it was drawn.
+int WritePictures(const TRenderOptions& Options) {
+  TProgress progress(ViewCount(Options));
+  bool faulted = false;
+  const std::optional<int> stopped =
+      DrawViews(Options, progress, [&](const TDrawn& View) -> std::optional<int> {
+        const std::string name = Options.Frames ? Options.Frames->Name(View.Number) : Options.Out;
+        const QString failed = Write({View.View.Bitmap, View.Lines}, Options, name);
+        if (!failed.isEmpty() || View.Fault) progress.Clear();
+        if (!failed.isEmpty()) return CannotWrite(name, failed);
+        if (View.Fault) {
+          // A single view keeps the plain message; in a run of views it
+          // names the picture it belongs to.
+          if (Options.Ranges)
+            std::fprintf(stderr, "%s (alfa %s, beta %s): %s.\n", name.c_str(), View.Alfa.c_str(),
+                         View.Beta.c_str(), FloatFault(*View.Fault).what());
+          else
+            std::fprintf(stderr, "%s.\n", FloatFault(*View.Fault).what());
+          faulted = true;
+        }
+        return std::nullopt;
+      });
+  if (stopped) return *stopped;
+  return faulted ? ExitFault : ExitOk;
+}
+
+// The views of the ranges as one animated GIF. A faulting view is left
+// out, so that the animation does not flash an unfinished picture. The
+// file is begun at the first view drawn whole, and removed if a write
+// fails.
+int WriteAnimation(const TRenderOptions& Options) {
+  const bool toStdout = Options.Out == "-";
+  QFile file(QString::fromLocal8Bit(Options.Out));
+  std::optional<TGifAnimation> gif;
+  TProgress progress(ViewCount(Options));
+  bool faulted = false;
+  auto fail = [&](const QString& Why) {
+    progress.Clear();
+    if (!toStdout && file.isOpen()) DiscardFile(file);
+    return CannotWrite(Options.Out, Why);
+  };
+  const std::optional<int> stopped =
+      DrawViews(Options, progress, [&](const TDrawn& View) -> std::optional<int> {
+        if (View.Fault) {
+          progress.Clear();
+          std::fprintf(stderr, "%s (alfa %s, beta %s): %s. The view is left out.\n",
+                       Options.Out.c_str(), View.Alfa.c_str(), View.Beta.c_str(),
+                       FloatFault(*View.Fault).what());
+          faulted = true;
+          return std::nullopt;
+        }
+        if (!gif) {
+          const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+          if (!(toStdout ? file.open(stdout, mode) : file.open(mode | QIODevice::Truncate)))
+            return fail(file.errorString());
+          gif.emplace(file, Options.Scale, Options.FrameDelay);
+        }
+        if (!gif->Add(View.View.Bitmap)) return fail(gif->Error());
+        return std::nullopt;
+      });
+  if (stopped) return *stopped;
+  progress.Clear();
+  if (!gif) {
+    std::fprintf(stderr, "quiltmere-render: every view faulted, so '%s' is not written\n",
+                 Options.Out.c_str());
+    return ExitFault;
+  }
+  if (!gif->Finish()) return fail(gif->Error());
+  return faulted ? ExitFault : ExitOk;
 }
 
 }  // namespace
@@ -103,42 +241,13 @@ int main(int argc, char** argv) {
                       " picture to a file or a pipe");
   for (const std::string& warning : options.Warnings)
     std::fprintf(stderr, "quiltmere-render: warning: %s\n", warning.c_str());
+  if (options.Format == TPictureFormat::Pdf && !qEnvironmentVariableIsEmpty("SOURCE_DATE_EPOCH") &&
+      !SourceDate())
+    std::fprintf(stderr,
+                 "quiltmere-render: warning: SOURCE_DATE_EPOCH '%s' is not a whole number of "
+                 "seconds since 1970; the PDF has no creation date\n",
+                 qgetenv("SOURCE_DATE_EPOCH").constData());
 
-  // The vector formats are drawn from the lines the engine logs.
-  TLineLog lines;
-  const bool vector = options.Format != TPictureFormat::Png;
-  bool faulted = false;
-  int frame = 0;
-  for (const std::string& alfa : options.Alfas) {
-    for (const std::string& beta : options.Betas) {
-      TPanelTexts texts = options.Panel;
-      texts.Alfa = alfa;
-      texts.Beta = beta;
-      // A view of its own for each, as a freshly started program has.
-      TView3D view;
-      if (vector) view.LineLog = &lines;
-      TPatchModel model;
-      const std::optional<FloatFaultKind> fault = FreshStart(texts, view, model);
-
-      const std::string name = options.Frames ? options.Frames->Name(frame) : options.Out;
-      const QString failed = Write({view.Bitmap, lines}, options, name);
-      if (!failed.isEmpty()) {
-        std::fprintf(stderr, "quiltmere-render: cannot write '%s': %s\n", name.c_str(),
-                     failed.toLocal8Bit().constData());
-        return ExitWriteFailed;
-      }
-      if (fault) {
-        // A single view keeps the plain message; in a run of views it names
-        // the picture it belongs to.
-        if (options.Ranges)
-          std::fprintf(stderr, "%s (alfa %s, beta %s): %s.\n", name.c_str(), alfa.c_str(),
-                       beta.c_str(), FloatFault(*fault).what());
-        else
-          std::fprintf(stderr, "%s.\n", FloatFault(*fault).what());
-        faulted = true;
-      }
-      ++frame;
-    }
-  }
-  return faulted ? ExitFault : ExitOk;
+  if (options.Ranges && options.Format == TPictureFormat::Gif) return WriteAnimation(options);
+  return WritePictures(options);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "gifpicture.h"
 #include "pngpicture.h"
 #include "textconv.h"
 
@@ -75,6 +76,20 @@ void ReadAngle(const std::string& Name, const std::string& Text, std::vector<std
                        std::to_string(MinAngle) + ", as the panel reads it");
 }
 
+// Milliseconds a frame, to GIF's unit of 10 ms; a time between units is
+// rounded to the nearest, with a warning.
+std::optional<int> ReadFrameMs(const std::string& Text, std::vector<std::string>& Warnings) {
+  const std::optional<std::int32_t> n = WholeNumber(Text);
+  constexpr int Unit = GifTimeUnitMs, Longest = MaxGifDelay * GifTimeUnitMs;
+  if (!n || *n < Unit / 2 || *n > Longest) return std::nullopt;
+  const int units = (*n + Unit / 2) / Unit;
+  if (units * Unit != *n)
+    Warnings.push_back("--frame-ms " + Text + " is not a multiple of " + std::to_string(Unit) +
+                       " ms, GIF's unit of time; each frame shows for " +
+                       std::to_string(units * Unit) + " ms");
+  return units;
+}
+
 std::optional<int> ReadScale(const std::string& Text) {
   const std::optional<std::int32_t> n = WholeNumber(Text);
   if (!n || *n < 1 || *n > MaxPictureScale) return std::nullopt;
@@ -86,7 +101,7 @@ QString Q(const std::string& Text) { return QString::fromLocal8Bit(Text.c_str())
 // The texts of the command line, as given, before they are read.
 struct TGiven {
   TPanelTexts Panel;  // the angle texts too, until they are read into views
-  std::optional<std::string> Out, Format, Scale;
+  std::optional<std::string> Out, Format, Scale, FrameMs;
 };
 
 // Every option that takes a value, and where its text goes.
@@ -104,6 +119,7 @@ constexpr TValueOption ValueOptions[] = {
     {"--out", [](TGiven& g) -> std::string& { return g.Out.emplace(); }},
     {"--format", [](TGiven& g) -> std::string& { return g.Format.emplace(); }},
     {"--scale", [](TGiven& g) -> std::string& { return g.Scale.emplace(); }},
+    {"--frame-ms", [](TGiven& g) -> std::string& { return g.FrameMs.emplace(); }},
 };
 
 // Sorts the arguments into Given; stops at --help or --version.
@@ -164,7 +180,7 @@ bool ResolveFormat(const std::optional<std::string>& Format, TRenderOptions& o,
   if (Format) {
     named = FormatNamed(Q(*Format));
     if (!named) {
-      Why = "unknown format " + Quoted(*Format) + "; use png, svg or pdf";
+      Why = "unknown format " + Quoted(*Format) + "; use png, svg, pdf or gif";
       return false;
     }
   }
@@ -184,13 +200,35 @@ bool ResolveFormat(const std::optional<std::string>& Format, TRenderOptions& o,
   return true;
 }
 
-// Where the views of a range go: one picture after another on standard
-// output (PNG only), or a file each, named by the frame number field.
+// The time of a frame of a GIF, which no other format has.
+bool ResolveFrameMs(const std::optional<std::string>& FrameMs, TRenderOptions& o,
+                    std::string& Why) {
+  if (!FrameMs) return true;
+  if (o.Format != TPictureFormat::Gif) {
+    Why = "--frame-ms is the time of a frame of a GIF; it does not apply to " +
+          FormatName(o.Format).toUpper().toStdString();
+    return false;
+  }
+  const std::optional<int> units = ReadFrameMs(*FrameMs, o.Warnings);
+  if (!units) {
+    Why = "--frame-ms takes a whole number of milliseconds from " +
+          std::to_string(GifTimeUnitMs) + " to " + std::to_string(MaxGifDelay * GifTimeUnitMs) +
+          ", not " + Quoted(*FrameMs);
+    return false;
+  }
+  o.FrameDelay = *units;
+  return true;
+}
+
+// Where the views of a range go: one GIF holds them all; otherwise one
+// picture after another on standard output (PNG only), or a file each,
+// named by the frame number field.
 bool ResolveFrames(TRenderOptions& o, std::string& Why) {
-  if (!o.Ranges) return true;
+  if (!o.Ranges || o.Format == TPictureFormat::Gif) return true;
   if (o.Out == "-") {
     if (o.Format == TPictureFormat::Png) return true;
-    Why = "a range of angles goes to standard output only as PNG, one picture after another";
+    Why = "a range of angles goes to standard output only as PNG, one picture after another, "
+          "or as one GIF";
     return false;
   }
   o.Frames = TFramePattern::Parse(o.Out, Why);
@@ -217,10 +255,13 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
     o.Scale = *n;
   }
   if (!given.Out || given.Out->empty()) {
-    Why = "--out FILE is required (a .png, .svg or .pdf file, or - for standard output)";
+    Why = "--out FILE is required (a " + FormatExtensions().toStdString() +
+          " file, or - for standard output)";
     return std::nullopt;
   }
   o.Out = *given.Out;
-  if (!ResolveFormat(given.Format, o, Why) || !ResolveFrames(o, Why)) return std::nullopt;
+  if (!ResolveFormat(given.Format, o, Why) || !ResolveFrameMs(given.FrameMs, o, Why) ||
+      !ResolveFrames(o, Why))
+    return std::nullopt;
   return o;
 }

@@ -23,9 +23,10 @@ struct TRenderOptions {
   bool Ranges = false;  // either angle was given as FROM:TO:STEP
 
   std::string Out;                     // a file name, or "-" for stdout
-  std::optional<TFramePattern> Frames;  // with ranges and a file name
+  std::optional<TFramePattern> Frames;  // with ranges and a file name, but GIF
   TPictureFormat Format = TPictureFormat::Png;
   int Scale = 1;
+  int FrameDelay = 4;  // of an animated GIF, in hundredths of a second
 
   std::vector<std::string> Warnings;  // for stderr; the run goes on
 };

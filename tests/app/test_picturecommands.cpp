@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "fpfault.h"
 #include "patch.h"
@@ -100,6 +104,17 @@ private slots:
     QCOMPARE(Difference(Draw3D->View.Bitmap, AnglePicture(TPanelTexts{}, 60, 30), QStringLiteral("unchanged")), QString());
   }
 
+  // The clipboard holds the picture copied, not the window's bitmap: a
+  // later redraw leaves it as it was.
+  void aCopyOutlastsTheNextRedraw() {
+    Panel().Construction();
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_C, Qt::ControlModifier);
+    Panel().SpinEditAlfa->setText(QStringLiteral("60"));
+    QCOMPARE(Difference(Draw3D->View.Bitmap, AnglePicture(TPanelTexts{}, 60, 30), QStringLiteral("redrawn")), QString());
+    QCOMPARE(Difference(ClipboardImage(), Exact(PictureImage(StartPicture(TPanelTexts{}))), QStringLiteral("clipboard after the redraw")), QString());
+  }
+
   // In the panel Ctrl+C stays the edits' own copy of their text.
   void ctrlCInThePanelCopiesText() {
     Panel().Construction();
@@ -121,6 +136,7 @@ private slots:
     QTest::newRow("png") << "view.png" << "" << "view.png" << QByteArray("\x89PNG");
     QTest::newRow("svg") << "view.svg" << "" << "view.svg" << QByteArray("<?xml");
     QTest::newRow("pdf") << "view.pdf" << "" << "view.pdf" << QByteArray("%PDF");
+    QTest::newRow("gif") << "view.gif" << "" << "view.gif" << QByteArray("GIF89a");
     QTest::newRow("name's extension wins over the filter")
         << "view.PDF" << "SVG drawing (*.svg)" << "view.PDF" << QByteArray("%PDF");
     QTest::newRow("no extension: the filter's")
@@ -140,13 +156,13 @@ private slots:
     QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(Asked, 1);
     QVERIFY2(Offered.contains(QStringLiteral("*.png")) && Offered.contains(QStringLiteral("*.svg")) &&
-                 Offered.contains(QStringLiteral("*.pdf")),
+                 Offered.contains(QStringLiteral("*.pdf")) && Offered.contains(QStringLiteral("*.gif")),
              qPrintable(Offered));
     QVERIFY(Failures.isEmpty());
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{written});
     QCOMPARE(FileStart(Dir->filePath(written), magic.size()), magic);
-    if (magic.startsWith("\x89PNG")) {
-      const QImage saved(Dir->filePath(written), "PNG");
+    if (magic.startsWith("\x89PNG") || magic.startsWith("GIF")) {
+      const QImage saved(Dir->filePath(written));
       QCOMPARE(Difference(Exact(saved), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("saved")), QString());
     }
     QVERIFY(Program->Reports.isEmpty());
@@ -217,6 +233,45 @@ private slots:
     QCOMPARE(Failures.size(), 1);
     QVERIFY2(Failures[0].contains(Answer), qPrintable(Failures[0]));
     QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // A write that stops part way, at the file size limit or on a full
+  // device: the box names the system's reason, and no part of the file
+  // is left (a link to the device stays, and so does the device).
+  void aSaveCutShortLeavesNothingAndSaysWhy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fullDevice");
+    QTest::addColumn<QString>("reason");
+    for (const char* format : {"png", "svg", "pdf", "gif"}) {
+      const QString name = QStringLiteral("view.") + QLatin1String(format);
+      QTest::newRow(qPrintable(name + " at the size limit")) << name << false << "File too large";
+      QTest::newRow(qPrintable(name + " on a full device")) << name << true << "No space left on device";
+    }
+  }
+  void aSaveCutShortLeavesNothingAndSaysWhy() {
+    QFETCH(QString, name);
+    QFETCH(bool, fullDevice);
+    QFETCH(QString, reason);
+    Panel().Construction();
+    Answer = Dir->filePath(name);
+    if (fullDevice) QVERIFY(QFile::link(QStringLiteral("/dev/full"), Answer));
+    QVERIFY(ActivateView());
+    // Every picture is larger than 2 kB; past the limit a write fails
+    // with EFBIG, as the signal is ignored.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    if (!fullDevice) {
+      const rlimit limit{2048, before.rlim_max};
+      QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
+    QCOMPARE(Failures, QStringList{QStringLiteral("Cannot save the picture to %1: %2").arg(Answer, reason)});
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::System),
+             fullDevice ? QStringList{name} : QStringList{});
+    QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists());
   }
 
   // A right click anywhere on the picture opens a menu of the two commands;

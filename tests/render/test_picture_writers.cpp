@@ -1,13 +1,16 @@
-// The pieces behind the tool's files: the palette PNG image, the vector
-// writer's handling of lines far outside the picture and of one-point
-// lines, and the frame number field of --out.
+// The pieces behind the tool's files: the palette PNG image, the animated
+// GIF decoded by Qt's own reader, the vector writer's handling of lines
+// far outside the picture and of one-point lines, and the frame number
+// field of --out.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <string>
 
 #include "framename.h"
+#include "gifpicture.h"
 #include "patch.h"
 #include "pngpicture.h"
 #include "vectorpicture.h"
@@ -28,6 +31,16 @@ TBitmap Painted(int W, int H, ColourOf colourOf) {
       p[2] = qRed(rgb);
     }
   return b;
+}
+
+// The pixels of a bitmap and of a decoded image, compared.
+void ExpectPixels(const QImage& Image, const TBitmap& Bitmap, int Scale) {
+  ASSERT_EQ(Image.size(), QSize(Bitmap.Width() * Scale, Bitmap.Height() * Scale));
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x) {
+      const std::uint8_t* p = Bitmap.ScanLine(y / Scale) + 3 * (x / Scale);
+      ASSERT_EQ(Image.pixel(x, y), qRgb(p[2], p[1], p[0])) << x << ", " << y;
+    }
 }
 
 struct TPaletteCase {
@@ -58,13 +71,66 @@ TEST(PngImage, PaletteUpTo256ColoursAndTheSamePixels) {
       if (c.Format == QImage::Format_Indexed8) {
         EXPECT_EQ(image.colorCount(), c.Colours);
       }
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-          const std::uint8_t* p = bitmap.ScanLine(y / scale) + 3 * (x / scale);
-          ASSERT_EQ(image.pixel(x, y), qRgb(p[2], p[1], p[0])) << x << ", " << y;
-        }
+      ExpectPixels(image, bitmap, scale);
     }
   }
+}
+
+// Frames decoded by Qt's own GIF reader are the bitmaps added: a frame
+// like the one before, and one that changes a block with colours the
+// file's table lacks (up to all 256), at scale 1 and 2, each shown for the
+// time asked, looping forever.
+TEST(GifAnimation, FramesDecodeToTheBitmapsAdded) {
+  const TBitmap two =
+      Painted(37, 29, [](int k) { return k % 5 < 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 200); });
+  auto block = [&](int Colours) {
+    return Painted(37, 29, [&](int k) {
+      const int r = k / 37, c = k % 37;
+      if (r < 3 || r > 20 || c < 5 || c > 30)
+        return two.ScanLine(r)[3 * c] == 255 ? qRgb(255, 255, 255) : qRgb(0, 0, 200);
+      const int n = (r * 26 + c) % Colours;
+      return qRgb(n, 255 - n, (n * 7) & 0xff);
+    });
+  };
+  const TBitmap frames[] = {two, two, block(100), block(254), two};
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TGifAnimation gif(buffer, scale, 7);
+    for (const TBitmap& f : frames) ASSERT_TRUE(gif.Add(f)) << gif.Error().toStdString();
+    ASSERT_TRUE(gif.Finish()) << gif.Error().toStdString();
+    EXPECT_EQ(gif.Frames(), 5);
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    EXPECT_EQ(reader.imageCount(), 5);
+    EXPECT_EQ(reader.loopCount(), -1);  // for ever
+    for (const TBitmap& f : frames) {
+      const QImage image = reader.read();
+      ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+      EXPECT_EQ(reader.nextImageDelay(), 70);
+      ExpectPixels(image, f, scale);
+    }
+  }
+}
+
+// GIF holds 256 colours: a frame with more is refused with the reason, and
+// so is a frame of another size.
+TEST(GifAnimation, WhatAFileCannotHoldExactlyIsRefused) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  TGifAnimation gif(buffer, 1, 4);
+  ASSERT_TRUE(gif.Add(Painted(20, 20, [](int k) { return qRgb(k % 256, 0, 0); })));
+  EXPECT_FALSE(gif.Add(Painted(20, 20, [](int k) { return qRgb(0, k % 2, 0); })));
+  EXPECT_EQ(gif.Error().toStdString(),
+            "the picture has more than 256 colours, more than a GIF holds exactly");
+  EXPECT_FALSE(gif.Finish());
+
+  TGifAnimation other(buffer, 1, 4);
+  ASSERT_TRUE(other.Add(Painted(20, 20, [](int) { return qRgb(0, 0, 0); })));
+  EXPECT_FALSE(other.Add(Painted(21, 20, [](int) { return qRgb(0, 0, 0); })));
+  EXPECT_EQ(other.Error().toStdString(), "a frame differs in size from the first");
 }
 
 std::string Svg(const TLineLog& Log) {

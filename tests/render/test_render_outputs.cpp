@@ -300,7 +300,8 @@ TEST(RenderOutputs, VersionAndHelp) {
   EXPECT_TRUE(StartsWith(version.Out, "quiltmere-render " QUILTMERE_VERSION "\n")) << version.Out;
   const TToolRun help = dir.Run({"--help"});
   EXPECT_EQ(help.Status, 0);
-  for (const char* topic : {"--out FILE", ".png", ".svg", ".pdf", "--format", "--scale",
+  for (const char* topic : {"--out FILE", ".png", ".svg", ".pdf", ".gif", "--frame-ms",
+                            "SOURCE_DATE_EPOCH", "--format", "--scale",
                             "standard output", "FROM:TO:STEP", "%03d", "--version",
                             "Exit status", "2 usage error", "--alfa"})
     EXPECT_NE(help.Out.find(topic), std::string::npos) << topic;
@@ -324,11 +325,11 @@ TEST(RenderOutputs, UsageErrorsNameTheProblemInOneLine) {
       {{}, "--out FILE is required"},
       {{"--alfa", "20"}, "--out FILE is required"},
       {{"--out", ""}, "--out FILE is required"},
-      {{"--out", "v.jpg"}, "cannot tell the format of 'v.jpg': the name must end in .png, .svg or .pdf"},
+      {{"--out", "v.jpg"}, "cannot tell the format of 'v.jpg': the name must end in .png, .svg, .pdf or .gif"},
       {{"--out", "v"}, "cannot tell the format of 'v'"},
       {{"--out", "v.svg.gz"}, "cannot tell the format of 'v.svg.gz'"},
       {{"--out", ".png"}, "cannot tell the format of '.png'"},
-      {{"--format", "bmp", "--out", "v.png"}, "unknown format 'bmp'; use png, svg or pdf"},
+      {{"--format", "bmp", "--out", "v.png"}, "unknown format 'bmp'; use png, svg, pdf or gif"},
       {{"--format", "svg", "--out", "v.png"}, "--format svg does not match the file name 'v.png'"},
       {{"--scale", "0", "--out", "v.png"}, "--scale takes a whole number from 1 to 16, not '0'"},
       {{"--scale", "17", "--out", "v.png"}, "not '17'"},
@@ -362,6 +363,14 @@ TEST(RenderOutputs, UsageErrorsNameTheProblemInOneLine) {
       {with(range, {"--format", "png", "--out", "v%d%"}), "'%' in"},
       {with(range, {"--out", "v-%03d.jpg"}), "cannot tell the format"},
       {with(range, {"--format", "svg", "--out", "-"}), "only as PNG"},
+      {{"--frame-ms", "40", "--out", "v.png"}, "--frame-ms is the time of a frame of a GIF; it does not apply to PNG"},
+      {with(range, {"--frame-ms", "80", "--out", "v%d.svg"}), "it does not apply to SVG"},
+      {{"--frame-ms", "4", "--out", "v.gif"}, "--frame-ms takes a whole number of milliseconds from 10 to 655350, not '4'"},
+      {{"--frame-ms", "655355", "--out", "v.gif"}, "not '655355'"},
+      {{"--frame-ms", "0", "--out", "v.gif"}, "not '0'"},
+      {{"--frame-ms", "-40", "--out", "v.gif"}, "not '-40'"},
+      {{"--frame-ms", "1e2", "--out", "v.gif"}, "not '1e2'"},
+      {{"--frame-ms", "", "--out", "v.gif"}, "not ''"},
       {{"--bogus", "1", "--out", "v.png"}, "unknown option '--bogus'"},
       {{"--out", "v.png", "extra"}, "unexpected argument 'extra'"},
       {{"extra"}, "unexpected argument 'extra'"},

@@ -1,0 +1,198 @@
+#include "gifpicture.h"
+
+#include <gif_lib.h>
+
+#include <QIODevice>
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "fullwrite.h"
+
+namespace {
+
+// A colour table of the palette's colours, padded to the power of two GIF
+// needs.
+ColorMapObject* ColourMap(const TPalette& Palette, int Size) {
+  std::vector<GifColorType> colours(static_cast<std::size_t>(Size), GifColorType{0, 0, 0});
+  for (int k = 0; k < Palette.Colours.size(); ++k) {
+    const QRgb c = Palette.Colours[k];
+    colours[static_cast<std::size_t>(k)] = {static_cast<GifByteType>(qRed(c)),
+                                            static_cast<GifByteType>(qGreen(c)),
+                                            static_cast<GifByteType>(qBlue(c))};
+  }
+  return GifMakeMapObject(Size, colours.data());
+}
+
+int TableSize(const TPalette& Palette) {
+  const int needed = static_cast<int>(Palette.Colours.size());
+  int size = 2;
+  while (size < needed) size *= 2;
+  return size;
+}
+
+}  // namespace
+
+int TGifAnimation::WriteToDevice(GifFileType* Gif, const GifByteType* Data, int Size) {
+  auto* self = static_cast<TGifAnimation*>(Gif->UserData);
+  if (!self->Why.isEmpty()) return 0;
+  if (WriteFully(self->Device, reinterpret_cast<const char*>(Data), Size)) return Size;
+  self->Fail(self->Device.errorString());
+  return 0;
+}
+
+TGifAnimation::TGifAnimation(QIODevice& Device, int Scale, int Delay)
+    : Device(Device), Scale(Scale), Delay(Delay) {}
+
+TGifAnimation::~TGifAnimation() {
+  if (Gif) EGifCloseFile(Gif, nullptr);
+}
+
+bool TGifAnimation::Fail(const QString& Reason) {
+  if (Why.isEmpty()) Why = Reason;
+  return false;
+}
+
+bool TGifAnimation::Add(const TBitmap& Bitmap) {
+  if (!Why.isEmpty()) return false;
+  const int W = Bitmap.Width(), H = Bitmap.Height();
+  if (W == 0 || H == 0) return Fail(QStringLiteral("the picture is empty"));
+  if (Count > 0 && (W != Width || H != Height))
+    return Fail(QStringLiteral("a frame differs in size from the first"));
+  const std::size_t row = 3 * static_cast<std::size_t>(W);
+
+  // The rectangle that changed: all of the first frame.
+  int top = 0, bottom = H - 1, left = 0, right = W - 1;
+  if (Count > 0) {
+    auto sameRow = [&](int r) {
+      return std::memcmp(Bitmap.ScanLine(r), &Previous[r * row], row) == 0;
+    };
+    while (top < H && sameRow(top)) ++top;
+    if (top == H) {
+      // Nothing changed: the shortest frame GIF has, one pixel as it was.
+      top = bottom = left = right = 0;
+    } else {
+      while (sameRow(bottom)) --bottom;
+      left = W - 1;
+      right = 0;
+      for (int r = top; r <= bottom; ++r) {
+        const std::uint8_t* now = Bitmap.ScanLine(r);
+        const std::uint8_t* before = &Previous[r * row];
+        auto same = [&](std::ptrdiff_t c) {
+          return std::memcmp(now + 3 * c, before + 3 * c, 3) == 0;
+        };
+        int c = 0;
+        while (c < left && same(c)) ++c;
+        left = std::min(left, c);
+        c = W - 1;
+        while (c > right && same(c)) --c;
+        right = std::max(right, c);
+      }
+    }
+  }
+
+  // Its pixels as colour numbers, all of them: a line drawing that moves
+  // leaves few pixels as they were, and marking those transparent would
+  // break the runs of background and make the frame larger.
+  const int w = right - left + 1, h = bottom - top + 1;
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
+  std::uint8_t* to = indices.data();
+  for (int r = top; r <= bottom; ++r) {
+    const std::uint8_t* now = Bitmap.ScanLine(r) + 3 * static_cast<std::ptrdiff_t>(left);
+    const std::uint8_t* last = nullptr;
+    int index = 0;
+    for (int c = 0; c < w; ++c, now += 3, ++to) {
+      if (!last || std::memcmp(now, last, 3) != 0) {
+        index = Palette.IndexOf(now);
+        if (index < 0)
+          return Fail(QStringLiteral("the picture has more than 256 colours, more than a GIF "
+                                     "holds exactly"));
+        last = now;
+      }
+      *to = static_cast<std::uint8_t>(index);
+    }
+  }
+
+  if (Count == 0 && !Start(W, H)) return false;
+  if (!PutFrame(left, top, w, h, indices)) return false;
+  Previous.resize(row * H);
+  for (int r = 0; r < H; ++r) std::memcpy(&Previous[r * row], Bitmap.ScanLine(r), row);
+  ++Count;
+  return true;
+}
+
+bool TGifAnimation::Start(int W, int H) {
+  Width = W;
+  Height = H;
+  int error = 0;
+  Gif = EGifOpen(this, WriteToDevice, &error);
+  if (!Gif) return Fail(QString::fromUtf8(GifErrorString(error)));
+  EGifSetGifVersion(Gif, true);
+  GlobalColours = TableSize(Palette);
+  ColorMapObject* map = ColourMap(Palette, GlobalColours);
+  const bool ok = map && EGifPutScreenDesc(Gif, W * Scale, H * Scale, 8, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
+  // Loop forever: the application extension every viewer knows.
+  static const GifByteType loop[3] = {1, 0, 0};
+  if (!ok || EGifPutExtensionLeader(Gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+      EGifPutExtensionBlock(Gif, 11, "NETSCAPE2.0") != GIF_OK ||
+      EGifPutExtensionBlock(Gif, 3, loop) != GIF_OK || EGifPutExtensionTrailer(Gif) != GIF_OK)
+    return Fail(Device.errorString());
+  return true;
+}
+
+bool TGifAnimation::PutFrame(int Left, int Top, int W, int H,
+                             const std::vector<std::uint8_t>& Indices) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = Delay;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  if (EGifPutExtension(Gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK)
+    return Fail(Device.errorString());
+
+  // A colour met after the file's table was written brings a table of
+  // the frame's own.
+  ColorMapObject* local = nullptr;
+  const int needed = TableSize(Palette);
+  if (needed > GlobalColours && !(local = ColourMap(Palette, needed)))
+    return Fail(QStringLiteral("no memory for the colour table"));
+  const bool described = EGifPutImageDesc(Gif, Left * Scale, Top * Scale, W * Scale, H * Scale,
+                                          false, local) == GIF_OK;
+  GifFreeMapObject(local);
+  if (!described) return Fail(Device.errorString());
+
+  std::vector<GifPixelType> line(static_cast<std::size_t>(W) * Scale);
+  // The encoder masks the line to the table's size in place, which the
+  // numbers already fit, so a row enlarged once serves all its copies.
+  for (int r = 0; r < H; ++r) {
+    const std::uint8_t* from = &Indices[static_cast<std::size_t>(r) * W];
+    if (Scale == 1)
+      std::memcpy(line.data(), from, line.size());
+    else
+      for (int c = 0; c < W; ++c)
+        std::memset(&line[static_cast<std::size_t>(c) * Scale], from[c], Scale);
+    for (int k = 0; k < Scale; ++k)
+      if (EGifPutLine(Gif, line.data(), static_cast<int>(line.size())) != GIF_OK)
+        return Fail(Device.errorString());
+  }
+  return true;
+}
+
+bool TGifAnimation::Finish() {
+  if (!Why.isEmpty()) return false;
+  if (Count == 0) return Fail(QStringLiteral("no frame to write"));
+  int error = 0;
+  const int closed = EGifCloseFile(Gif, &error);
+  Gif = nullptr;
+  // The closing byte's write is not checked by the encoder; ours is.
+  if (closed != GIF_OK) return Fail(Device.errorString());
+  return Why.isEmpty();
+}
+
+bool WriteGif(const TBitmap& Bitmap, int Scale, QIODevice& Device) {
+  TGifAnimation gif(Device, Scale, 0);
+  return gif.Add(Bitmap) && gif.Finish();
+}
