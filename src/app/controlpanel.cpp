@@ -12,6 +12,7 @@
 #include "formfont.h"
 #include "image.h"
 #include "patch.h"
+#include "pictureturn.h"
 #include "processhalt.h"
 #include "readoutedit.h"
 #include "spinedit.h"
@@ -168,6 +169,8 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->PrepareFreshView();
   Draw3D->move(350, 90);
   Draw3D->show();
+  new TPictureTurn(Draw3D, Draw3D->Image, [this] { return TurnableView(); },
+                   [this](TViewAngles To) { TurnTo(To); });
 }
 
 void TControl_Panel::SetY2() {
@@ -192,6 +195,7 @@ void TControl_Panel::Exit() {
 void TControl_Panel::Construction() {
   try {
     LoadPatches();
+    GridsBuilt = true;
     DrawPicture();
   } catch (const FloatFault& Fault) {
     Report(Fault);
@@ -206,6 +210,16 @@ void TControl_Panel::ChangeView() {
   } catch (const FloatFault& Fault) {
     Report(Fault);
   }
+}
+
+std::optional<TViewAngles> TControl_Panel::TurnableView() const {
+  if (!GridsBuilt) return std::nullopt;
+  return TViewAngles{SpinEditAlfa->Value(), SpinEditBeta->Value()};
+}
+
+void TControl_Panel::TurnTo(TViewAngles To) {
+  if (SpinEditAlfa->Value() != To.Alfa) SpinEditAlfa->setText(QString::number(To.Alfa));
+  if (SpinEditBeta->Value() != To.Beta) SpinEditBeta->setText(QString::number(To.Beta));
 }
 
 // The same picture "Start" draws in the render tool, then shown at once.
