@@ -1,6 +1,5 @@
 #include "pictureturn.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -25,7 +24,12 @@ TPictureTurn::TPictureTurn(QWidget* TurnWindow, QWidget* TurnPicture, TAngles Vi
 
 bool TPictureTurn::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == Picture && PictureEvent(Event)) return true;
-  if (Watched == Window && KeyEvent(Event)) return true;
+  if (Watched == Window) {
+    // A fault report's box takes the pointer, and the button's release
+    // with it: the drag is over.
+    if (Event->type() == QEvent::WindowBlocked && Drag.Dragging()) EndDrag();
+    if (KeyEvent(Event)) return true;
+  }
   return QObject::eventFilter(Watched, Event);
 }
 
@@ -34,7 +38,9 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
     case QEvent::Enter:
       ShowCursor();
       return false;
-    case QEvent::MouseButtonPress: {
+    // A quick second grab arrives as a double click.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
       const auto* press = static_cast<QMouseEvent*>(Event);
       if (press->button() != Qt::LeftButton || Drag.Dragging() || ReleasedBeforeDelivery(*press))
         return false;
@@ -51,7 +57,7 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
         ShowCursor();
         return false;
       }
-      // The release went elsewhere (a fault report took it).
+      // The release went elsewhere.
       if (!(move->buttons() & Qt::LeftButton)) {
         EndDrag();
         return true;
@@ -101,12 +107,8 @@ bool TPictureTurn::KeyEvent(QEvent* Event) {
 void TPictureTurn::Follow() {
   FollowPosted = false;
   if (!Drag.Dragging() || Showing) return;
-  {
-    const QScopedValueRollback<bool> busy(Showing, true);
-    Show(Drag.Move(Latest.x(), Latest.y()));
-  }
-  // A fault report took the button's release: the drag is over.
-  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) EndDrag();
+  const QScopedValueRollback<bool> busy(Showing, true);
+  Show(Drag.Move(Latest.x(), Latest.y()));
 }
 
 void TPictureTurn::EndDrag() {

@@ -4,8 +4,10 @@
 // Beta is held to 1..89, views whose projection faults are passed over
 // without a report, and nothing turns before the first "Start".
 #include <QCursor>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "picture.h"
@@ -219,6 +221,18 @@ private slots:
     QCOMPARE(Image()->cursor().shape(), Qt::OpenHandCursor);
   }
 
+  // Grabbing again at once, as quick as a double click, turns on.
+  void quickSecondGrab() {
+    ClickStart();
+    Drag(QPoint(200, 200), {{-10, 0}});
+    QCOMPARE(Angles(), QStringLiteral("25,30"));
+    // The second press of a double click comes as the double click alone.
+    QTest::mouseDClick(Image(), Qt::LeftButton, {}, QPoint(190, 200));
+    QTest::mouseMove(Image(), QPoint(180, 200));
+    QTRY_COMPARE(Angles(), QStringLiteral("30,30"));
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(180, 200));
+  }
+
   // Motion that arrives faster than the program follows it is taken as one
   // move to the latest position: one redraw, not one for each event.
   void motionIsCoalesced() {
@@ -232,6 +246,32 @@ private slots:
     QCOMPARE(paints.Shown.size(), std::size_t{1});
     QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(60, 100));
     QCOMPARE(ShowsView(40, 30), QString());
+  }
+
+  // A fault that is not the projection's (here equal x bounds) still shows
+  // its box; the box takes the pointer, and with it the drag.
+  void faultReportEndsTheDrag() {
+    ClickStart();
+    Panel().EditX2->setText(Panel().EditX1->text());
+    Panel().SetY2();  // stores the equal bounds
+    Program->Reports.clear();
+    int boxes = 0;
+    const TFaultReporter recording = SetFaultReporter([&boxes](const QString&) {
+      ++boxes;
+      QDialog box(Draw3D);
+      QTimer::singleShot(0, &box, &QDialog::accept);
+      box.exec();
+    });
+    QTest::mousePress(Image(), Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseMove(Image(), QPoint(290, 200));
+    QTRY_COMPARE(boxes, 1);
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("25"));
+    QTest::mouseMove(Image(), QPoint(280, 200));
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(270, 200));
+    QCoreApplication::processEvents();
+    SetFaultReporter(recording);
+    QCOMPARE(boxes, 1);
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("25"));
   }
 
   // The panel's own keys are as they were: from a turned Alfa of 120 its
