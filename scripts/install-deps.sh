@@ -2,7 +2,8 @@
 # Installs every Debian package the build, the tests and the benchmarks need
 # (librsvg2-bin draws the window icon, help2man writes the manual pages;
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
-# are the static analysis of scripts/test.sh).
+# are the static analysis of scripts/test.sh; libxdamage-dev lets the drag
+# latency benchmark see the screen change).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -10,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libxdamage-dev
   librsvg2-bin poppler-utils
   fonts-dejavu-core
   clang libclang-rt-dev clang-tidy cppcheck python3
