@@ -1,5 +1,6 @@
-// The angle handler of the running program: FillImage, both patches and the
-// synchronous repaint of the image widget, under the offscreen platform.
+// The angle handler of the running program (FillImage, both patches and the
+// synchronous repaint of the image widget), and a drag of the picture from
+// motion event to repaint, under the offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -51,16 +52,20 @@ TRunningProgram& Program() {
   return program;
 }
 
+// Without a paint per iteration the repaint was skipped and the figure is
+// not what it claims to time.
+void CountPaints(benchmark::State& state, int PaintsBefore) {
+  const double paints = Program().Counter.Paints - PaintsBefore;
+  if (paints < static_cast<double>(state.iterations()))
+    state.SkipWithError("the image widget was not repainted on every iteration");
+  state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+}
+
 void ChangeView(benchmark::State& state) {
   TRunningProgram& program = Program();
   const int paintsBefore = program.Counter.Paints;
   for (auto _ : state) program.Panel->ChangeView();
-  // Without a paint per call the repaint was skipped and the figure is not
-  // the handler's.
-  const double paints = program.Counter.Paints - paintsBefore;
-  if (paints < static_cast<double>(state.iterations()))
-    state.SkipWithError("the image widget was not repainted on every call");
-  state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+  CountPaints(state, paintsBefore);
 }
 // Qt converts the picture for the screen on worker threads: the wall clock
 // is the figure, and the CPU column counts every thread of the process.
@@ -101,10 +106,7 @@ void TurnMotion(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
   send(QEvent::MouseButtonRelease, QPoint(x, 250), Qt::LeftButton, Qt::NoButton);
-  const double paints = program.Counter.Paints - paintsBefore;
-  if (paints < static_cast<double>(state.iterations()))
-    state.SkipWithError("a motion did not repaint the picture");
-  state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+  CountPaints(state, paintsBefore);
 }
 BENCHMARK(TurnMotion)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
