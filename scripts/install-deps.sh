@@ -2,7 +2,9 @@
 # Installs every Debian package the build, the tests and the benchmarks need
 # (librsvg2-bin draws the window icon, help2man writes the manual pages;
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
-# are the static analysis of scripts/test.sh).
+# are the static analysis of scripts/test.sh; emscripten with node-acorn
+# builds the web page, which chromium, chromium-driver, python3-selenium and
+# python3-pil test).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -16,6 +18,7 @@ packages=(
   clang libclang-rt-dev clang-tidy cppcheck python3
   dpkg-dev fakeroot file desktop-file-utils
   librsvg2-bin help2man man-db lintian appstream
+  emscripten node-acorn chromium chromium-driver python3-selenium python3-pil
 )
 
 missing=()

@@ -22,10 +22,11 @@
   // Time stamp of the key that is being handled, for the speed figures.
   let keyTime = null;
 
-  const timing = { firstPicture: null, lastKeyRedraw: null };
+  const timing = { firstPicture: null, lastKeyRedraw: null, redraws: 0 };
 
   function showPicture() {
     context.putImageData(picture, 0, 0);
+    ++timing.redraws;
     const now = performance.now();
     if (timing.firstPicture === null && shown !== null) timing.firstPicture = now;
     if (keyTime !== null) {
