@@ -90,7 +90,10 @@
   // reports the same fault.
   function SetY2(quiet) {
     const outcome = engine.SetY2(edits.X1.value, edits.X2.value, edits.Y1.value);
-    if (outcome === 0) edits.Y2.value = engine.Y2Text();
+    if (outcome === 0) {
+      edits.Y2.value = engine.Y2Text();
+      fitText(edits.Y2);
+    }
     else if (!quiet) report(outcome);
   }
 
@@ -190,16 +193,19 @@
     canvas.style.height = (canvas.height * whole) / ratio + "px";
   }
 
-  // The design's fonts may be missing: a caption is narrowed until it fits
-  // its place.
-  function fitCaptions() {
-    for (const label of document.querySelectorAll("#Control_Panel .caption, #Control_Panel .notice")) {
-      let size = parseFloat(getComputedStyle(label).fontSize);
-      while (label.scrollWidth > label.clientWidth && size > 6) {
-        size -= 0.5;
-        label.style.fontSize = size + "px";
-      }
+  // The design's fonts may be missing: a caption, or the computed bound's
+  // text, is set smaller until it fits its place.
+  function fitText(element) {
+    element.style.fontSize = "";
+    let size = parseFloat(getComputedStyle(element).fontSize);
+    while (element.scrollWidth > element.clientWidth && size > 6) {
+      size -= 0.5;
+      element.style.fontSize = size + "px";
     }
+  }
+  function fitCaptions() {
+    for (const label of document.querySelectorAll("#Control_Panel .caption, #Control_Panel .notice"))
+      fitText(label);
   }
 
   function wire() {
@@ -273,6 +279,7 @@
     $("Loading").hidden = true;
     $("App").hidden = false;
     fitCaptions();
+    fitText(edits.Y2);
     $("Start_Button").focus();
     openLink();
     window.Quiltmere.ready = true;

@@ -3,6 +3,9 @@ Selenium through chromium-driver with real key and mouse events. Pictures
 and files are held against quiltmere-render, the desktop engine's own tool.
 
     python3 tests/web/test_page.py PAGE.html QUILTMERE_RENDER [unittest options]
+
+With QUILTMERE_WEB_SCREENSHOT=FILE.png set, the opening test also saves a
+screenshot of the page after Start there (docs/images/web-page.png).
 """
 import base64
 import hashlib
@@ -181,6 +184,9 @@ class Page(unittest.TestCase):
                          const r = document.getElementById('EditX2').getBoundingClientRect();
                          return [r.left - p.left, r.top - p.top, r.width, r.height];""")
         self.assertEqual(box, [239, 33, 39, 21])
+        if os.environ.get("QUILTMERE_WEB_SCREENSHOT"):
+            self.element("Start_Button").click()
+            self.element("App").screenshot(os.environ["QUILTMERE_WEB_SCREENSHOT"])
 
     def test_start_draws_what_the_render_tool_draws(self):
         self.open()
