@@ -24,22 +24,19 @@ namespace {
 TView3D View;
 TPatchModel Model;
 TLineLog Lines;
-std::array<std::uint8_t, std::size_t{PictureWidth} * PictureHeight * 4> Rgba{};
+// R, G, B, A bytes in memory: one little-endian word per pixel.
+std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
 std::string Text;
 
 constexpr TSpinRange AngleRange{MinAngle, MaxAngle, AngleIncrement};
 
 // The bitmap's B, G, R rows as the canvas's R, G, B, A.
 void CopyPicture() {
-  std::uint8_t* out = Rgba.data();
+  std::uint32_t* out = Rgba.data();
   for (int r = 0; r < View.ImageHeight(); ++r) {
     const std::uint8_t* in = View.Bitmap.ScanLine(r);
-    for (int c = 0; c < View.ImageWidth(); ++c, in += 3, out += 4) {
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-      out[3] = 255;
-    }
+    for (int c = 0; c < View.ImageWidth(); ++c, in += 3)
+      *out++ = 0xff000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
   }
 }
 
@@ -73,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE void SetDraw3D() {
   CopyPicture();
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint8_t* PicturePixels() { return Rgba.data(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t* PicturePixels() { return Rgba.data(); }
 EMSCRIPTEN_KEEPALIVE int PictureWidthOf() { return View.ImageWidth(); }
 EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return View.ImageHeight(); }
 
