@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -90,27 +91,9 @@ public:
   }
 
   void Rect(double X, double Y, double W, double H) {
-    Flush();
-    Out += "<rect x=\"";
-    Number(X);
-    Out += "\" y=\"";
-    Number(Y);
-    Out += "\" width=\"";
-    Number(W);
-    Out += "\" height=\"";
-    Number(H);
-    Out += "\"/>\n";
+    Shape("rect", {{"x", X}, {"y", Y}, {"width", W}, {"height", H}});
   }
-  void Circle(TPointF C, double R) {
-    Flush();
-    Out += "<circle cx=\"";
-    Number(C.x);
-    Out += "\" cy=\"";
-    Number(C.y);
-    Out += "\" r=\"";
-    Number(R);
-    Out += "\"/>\n";
-  }
+  void Circle(TPointF C, double R) { Shape("circle", {{"cx", C.x}, {"cy", C.y}, {"r", R}}); }
   void Line(TPointF A, TPointF B) {
     Flush();
     Out += "<polyline fill=\"none\" vector-effect=\"none\" points=\"";
@@ -124,6 +107,24 @@ public:
   }
 
 private:
+  struct TAttribute {
+    const char* Name;
+    double Value;
+  };
+  void Shape(const char* Element, std::initializer_list<TAttribute> Attributes) {
+    Flush();
+    Out += '<';
+    Out += Element;
+    for (const TAttribute& attribute : Attributes) {
+      Out += ' ';
+      Out += attribute.Name;
+      Out += "=\"";
+      Number(attribute.Value);
+      Out += '"';
+    }
+    Out += "/>\n";
+  }
+
   std::string& Out;
   TStyle Current{TStyle::DefaultStroke, {0, 0, 0}, false};
   TStyle Saved = Current;

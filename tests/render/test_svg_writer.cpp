@@ -44,25 +44,14 @@ std::string GeneratorText(const TLineLog& Log, int W, int H, int Scale) {
   return text.toStdString();
 }
 
-TPanelTexts View(const char* X1, const char* X2, const char* Y1, const char* Alfa,
-                 const char* Beta) {
-  TPanelTexts t;
-  t.X1 = X1;
-  t.X2 = X2;
-  t.Y1 = Y1;
-  t.Alfa = Alfa;
-  t.Beta = Beta;
-  return t;
-}
-
 TEST(SvgWriter, WritesWhatTheGeneratorWroteForRealViews) {
   const TPanelTexts views[] = {
       TPanelTexts{},
-      View("-120", "120", "-120", "20", "30"),  // nets run far outside
-      View("300", "-300", "300", "20", "30"),   // mirrored
-      View("-100", "100", "-50", "210", "41"),
-      View("-3", "3", "-3", "35", "20"),        // curves collapse to points
-      View("-1e6", "1e6", "-1e6", "20", "30"),  // everything in a few pixels
+      Window("-120", "120", "-120", "20", "30"),  // nets run far outside
+      Window("300", "-300", "300", "20", "30"),   // mirrored
+      Window("-100", "100", "-50", "210", "41"),
+      Window("-3", "3", "-3", "35", "20"),        // curves collapse to points
+      Window("-1e6", "1e6", "-1e6", "20", "30"),  // everything in a few pixels
       ZoomedToFault(),
   };
   for (const TPanelTexts& texts : views) {
