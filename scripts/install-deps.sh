@@ -2,8 +2,10 @@
 # Installs every Debian package the build, the tests and the benchmarks need
 # (librsvg2-bin draws the window icon, help2man writes the manual pages;
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
-# are the static analysis of scripts/test.sh; libxdamage-dev lets the drag
-# latency benchmark see the screen change).
+# are the static analysis of scripts/test.sh; emscripten with node-acorn
+# builds the web page, which chromium, chromium-driver, python3-selenium and
+# python3-pil test; libxdamage-dev lets the drag latency benchmark see the
+# screen change).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -17,6 +19,7 @@ packages=(
   clang libclang-rt-dev clang-tidy cppcheck python3
   dpkg-dev fakeroot file desktop-file-utils
   librsvg2-bin help2man man-db lintian appstream
+  emscripten node-acorn chromium chromium-driver python3-selenium python3-pil
 )
 
 missing=()

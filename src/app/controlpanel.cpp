@@ -16,7 +16,7 @@
 #include "processhalt.h"
 #include "readoutedit.h"
 #include "spinedit.h"
-#include "textconv.h"
+#include "worldwindow.h"
 
 TControl_Panel* Control_Panel = nullptr;
 TDraw3D* Draw3D = nullptr;
@@ -175,13 +175,10 @@ void TControl_Panel::SetDraw3D() {
 
 void TControl_Panel::SetY2() {
   try {
-    TView3D& View = Draw3D->View;
-    View.X1 = TextToReal(Std(EditX1->text()));
-    View.X2 = TextToReal(Std(EditX2->text()));
-    View.Y1 = TextToReal(Std(EditY1->text()));
     // Fitted to the window's client area, not to the picture.
-    View.Y2 = FitY2(View.X1, View.X2, View.Y1, Draw3D->width(), Draw3D->height());
-    EditY2->setText(QString::fromStdString(FormatFixed2(View.Y2)));
+    EditY2->setText(QString::fromStdString(SetY2Bounds(Std(EditX1->text()), Std(EditX2->text()),
+                                                       Std(EditY1->text()), Draw3D->width(),
+                                                       Draw3D->height(), Draw3D->View)));
   } catch (const FloatFault& Fault) {
     Report(Fault);
   }
@@ -204,8 +201,7 @@ void TControl_Panel::Construction() {
 
 void TControl_Panel::ChangeView() {
   try {
-    PatchModel.Alfa = SpinEditAlfa->Value();
-    PatchModel.Beta = SpinEditBeta->Value();
+    ReadAngles(Std(SpinEditAlfa->text()), Std(SpinEditBeta->text()), PatchModel);
     DrawPicture();
   } catch (const FloatFault& Fault) {
     Report(Fault);
