@@ -250,11 +250,77 @@
       for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
         arrow.addEventListener(type, stop);
     }
+    wireTurn();
     $("SavePng").addEventListener("click", async () => download(await pngBlob(), "quiltmere.png"));
     $("SaveSvg").addEventListener("click", () => download(svgBlob(), "quiltmere.svg"));
     $("CopyLink").addEventListener("click", copyLink);
     window.addEventListener("hashchange", () => { if (!ended) openLink(); });
     window.addEventListener("resize", fitCanvas);
+  }
+
+  // Turning the view on the picture: a drag with the main button, or the
+  // arrow keys with the picture focused. The engine decides the angles; they
+  // go into the spin edits as typing them would, and so redraw. Motion is
+  // followed once a frame, at the latest position.
+  function wireTurn() {
+    let dragging = false, frame = null, latest = null;
+    const showCursor = () => {
+      canvas.classList.toggle("turnable", !dragging && engine.Turnable() === 1);
+      canvas.classList.toggle("turning", dragging);
+    };
+    const showTurn = () => {
+      setSpinText(spins.Alfa, engine.TurnedAlfa());
+      setSpinText(spins.Beta, engine.TurnedBeta());
+    };
+    const follow = () => {
+      if (frame !== null) cancelAnimationFrame(frame);
+      frame = null;
+      if (!dragging || latest === null) return;
+      engine.DragMove(latest.x, latest.y);
+      showTurn();
+      // A fault other than the projection's is reported: its box ends the drag.
+      if (reporting || reports.length > 0) end();
+    };
+    const end = () => {
+      if (!dragging) return;
+      dragging = false;
+      engine.DragRelease();
+      showCursor();
+    };
+    canvas.addEventListener("pointerdown", (event) => {
+      if (event.button !== 0 || reporting || engine.Turnable() !== 1) return;
+      event.preventDefault();
+      canvas.focus();
+      canvas.setPointerCapture(event.pointerId);
+      engine.DragPress(spins.Alfa.value, spins.Beta.value, event.clientX, event.clientY);
+      dragging = true;
+      latest = null;
+      showCursor();
+    });
+    // The cursor shows whether the picture can be grabbed yet.
+    canvas.addEventListener("pointerenter", showCursor);
+    canvas.addEventListener("pointermove", (event) => {
+      if (!dragging) return showCursor();
+      latest = { x: event.clientX, y: event.clientY };
+      if (frame === null) frame = requestAnimationFrame(follow);
+    });
+    canvas.addEventListener("pointerup", (event) => {
+      if (!dragging) return;
+      latest = { x: event.clientX, y: event.clientY };
+      follow();
+      end();
+    });
+    for (const type of ["pointercancel", "lostpointercapture"]) canvas.addEventListener(type, end);
+    const keys = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
+    canvas.addEventListener("keydown", (event) => {
+      if (!(event.key in keys) || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
+        return;
+      event.preventDefault();
+      if (dragging || engine.Turnable() !== 1) return;
+      keyTime = event.timeStamp;
+      engine.KeyTurnFrom(spins.Alfa.value, spins.Beta.value, keys[event.key]);
+      showTurn();
+    });
   }
 
   function ready(module) {
@@ -269,6 +335,13 @@
       SpinLeave: module.cwrap("SpinLeave", "string", ["string"]),
       SpinValueOf: module.cwrap("SpinValueOf", "number", ["string"]),
       PictureSvg: module.cwrap("PictureSvg", "string", []),
+      Turnable: module._Turnable,
+      DragPress: module.cwrap("DragPress", null, ["string", "string", "number", "number"]),
+      DragMove: module._DragMove,
+      DragRelease: module._DragRelease,
+      KeyTurnFrom: module.cwrap("KeyTurnFrom", null, ["string", "string", "number"]),
+      TurnedAlfa: module._TurnedAlfa,
+      TurnedBeta: module._TurnedBeta,
     };
     engine.SetDraw3D();
     const width = module._PictureWidthOf(), height = module._PictureHeightOf();

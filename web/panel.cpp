@@ -16,6 +16,7 @@
 #include "patchdata.h"
 #include "spinrules.h"
 #include "svgtext.h"
+#include "turn.h"
 #include "view3d.h"
 #include "worldwindow.h"
 
@@ -27,6 +28,10 @@ TLineLog Lines;
 // R, G, B, A bytes in memory: one little-endian word per pixel.
 std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
 std::string Text;
+// Turning the view on the picture: none before "Start" has built the grids.
+bool GridsBuilt = false;
+TDragTurn Drag;
+TViewAngles Turned;
 
 constexpr TSpinRange AngleRange{MinAngle, MaxAngle, AngleIncrement};
 
@@ -79,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE int Construction(const char* X1, const char* X2, const char
                                       const char* Y2, const char* Alfa, const char* Beta) {
   return Run([&] {
     LoadPatches(TPanelTexts{X1, X2, Y1, Y2, Alfa, Beta}, View, Model);
+    GridsBuilt = true;
     DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
   });
 }
@@ -119,6 +125,24 @@ EMSCRIPTEN_KEEPALIVE int SpinValueOf(const char* Current) {
 }
 EMSCRIPTEN_KEEPALIVE int SpinMin() { return AngleRange.MinValue; }
 EMSCRIPTEN_KEEPALIVE int SpinMax() { return AngleRange.MaxValue; }
+
+// Turning the view by dragging the picture or with the arrow keys, by the
+// desktop's rules (turn.h), from the spin edits' texts. A turn leaves its
+// angles in TurnedAlfa and TurnedBeta; the page writes them into the spin
+// edits as typing would. Pointer positions are in CSS pixels.
+EMSCRIPTEN_KEEPALIVE int Turnable() { return GridsBuilt ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void DragPress(const char* Alfa, const char* Beta, double X, double Y) {
+  Drag.Press({SpinValue(Alfa, AngleRange), SpinValue(Beta, AngleRange)}, X, Y);
+}
+EMSCRIPTEN_KEEPALIVE void DragMove(double X, double Y) { Turned = Drag.Move(X, Y); }
+EMSCRIPTEN_KEEPALIVE void DragRelease() { Drag.Release(); }
+// Key: 0 Left, 1 Right, 2 Up, 3 Down.
+EMSCRIPTEN_KEEPALIVE void KeyTurnFrom(const char* Alfa, const char* Beta, int Key) {
+  Turned = KeyTurn({SpinValue(Alfa, AngleRange), SpinValue(Beta, AngleRange)},
+                   static_cast<TTurnKey>(Key));
+}
+EMSCRIPTEN_KEEPALIVE int TurnedAlfa() { return Turned.Alfa; }
+EMSCRIPTEN_KEEPALIVE int TurnedBeta() { return Turned.Beta; }
 
 // The picture shown, as the render tool writes it to an SVG file.
 EMSCRIPTEN_KEEPALIVE const char* PictureSvg() {

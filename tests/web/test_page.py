@@ -386,6 +386,69 @@ class Page(unittest.TestCase):
         self.assertTrue(self.element("Control_Panel").is_displayed())
         self.assertEqual(self.pixels(), WHITE)
 
+    def drag(self, *moves, start=(0, 0)):
+        """Presses on the picture at START from its centre, moves by each
+        (dx, dy) in steps of 2 pixels, and lets go."""
+        chain = webdriver.ActionChains(self.driver, duration=0)
+        chain.move_to_element_with_offset(self.element("Image"), *start).click_and_hold()
+        for dx, dy in moves:
+            steps = max(abs(dx), abs(dy)) // 2 or 1
+            for i in range(steps):
+                chain.move_by_offset(dx * (i + 1) // steps - dx * i // steps,
+                                     dy * (i + 1) // steps - dy * i // steps)
+        chain.release().perform()
+
+    def angles(self):
+        return self.text("SpinEditAlfa"), self.text("SpinEditBeta")
+
+    def test_dragging_and_arrow_keys_turn_the_view(self):
+        self.open()
+        window = ("-300", "300", "-300")
+        # Before "Start" there is nothing to turn.
+        self.drag((-40, 30))
+        self.keys(Keys.ARROW_RIGHT)
+        self.assertEqual(self.angles(), ("20", "30"))
+        self.assertEqual(self.pixels(), WHITE)
+        self.assertNotIn("turnable", self.element("Image").get_attribute("class") or "")
+
+        self.element("Start_Button").click()
+        # Right turns the surface right (Alfa down), down tilts its top
+        # towards the viewer (Beta up): a degree per two pixels.
+        self.drag((20, 0))
+        self.assertEqual(self.angles(), ("10", "30"))
+        self.assert_picture("10", "30", *window)
+        self.drag((0, 20))
+        self.assertEqual(self.angles(), ("10", "40"))
+        self.assertIn("turnable", self.element("Image").get_attribute("class"))
+        # Up 20, then left 162 pixels across Alfa 90 at Beta 30, which faults:
+        # the turn passes on to 91 without a box.
+        self.drag((0, -20), (-162, 0), start=(200, 0))
+        self.assertEqual(self.angles(), ("91", "30"))
+        self.assertIsNone(self.fault_text())
+        self.assert_picture("91", "30", *window)
+        # Beta is held at 89, and turns back at once.
+        self.drag((0, 200), (0, -10))
+        self.assertEqual(self.angles(), ("91", "84"))
+
+        # The arrow keys with the picture focused: by 5, wrapping and passing
+        # over as the drag does.
+        self.assertEqual(self.focused(), "Image")
+        for text, keys, expected in (
+                (("85", "30"), [Keys.ARROW_RIGHT], ("91", "30")),
+                (("357", "30"), [Keys.ARROW_RIGHT], ("3", "30")),
+                (("3", "30"), [Keys.ARROW_LEFT], ("357", "30")),
+                (("20", "87"), [Keys.ARROW_UP, Keys.ARROW_UP], ("20", "89")),
+                (("20", "3"), [Keys.ARROW_DOWN], ("20", "1"))):
+            self.js("Quiltmere.setSpinText('SpinEditBeta', arguments[1]);"
+                    "Quiltmere.setSpinText('SpinEditAlfa', arguments[0]);", *text)
+            self.keys(*keys)
+            self.assertEqual(self.angles(), expected, f"{keys} from {text}")
+        self.assert_picture("20", "1", *window)
+        self.assertIsNone(self.fault_text())
+        # "Start" draws the turned angles.
+        self.element("Start_Button").click()
+        self.assert_picture("20", "1", *window)
+
     def test_controls_have_names_a_screen_reader_announces(self):
         self.open()
         names = {
