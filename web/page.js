@@ -254,7 +254,6 @@
     $("SaveSvg").addEventListener("click", () => download(svgBlob(), "quiltmere.svg"));
     $("CopyLink").addEventListener("click", copyLink);
     window.addEventListener("hashchange", () => { if (!ended) openLink(); });
-    window.addEventListener("resize", fitCanvas);
   }
 
   function ready(module) {
@@ -276,6 +275,10 @@
     context.putImageData(picture, 0, 0);
     wire();
     fitCanvas();
+    // Zooming, or moving to another screen, changes the canvas's size in
+    // device pixels.
+    new ResizeObserver(fitCanvas).observe(canvas, { box: "device-pixel-content-box" });
+    window.addEventListener("resize", fitCanvas);
     $("Loading").hidden = true;
     $("App").hidden = false;
     fitCaptions();
