@@ -8,7 +8,9 @@ Prints three figures:
     as soon as the engine is ready), median over N loads;
   - keystroke: from an Up or Down key event in an angle's spin edit to the
     canvas holding the new picture, measured in the page with
-    performance.now(), median and 90th percentile over N keys;
+    performance.now(), median and 90th percentile over N keys; once from
+    the event's time stamp (with the time it waited in the browser's
+    queue) and once from the start of its handler;
   - the HTML file's size.
 Goals: opening within 300 ms, keystroke within 4 ms (median), 400 KB.
 """
@@ -50,21 +52,27 @@ def main():
             opening.append(driver.execute_script("return Quiltmere.timing.firstPicture"))
 
         driver.find_element(By.ID, "SpinEditAlfa").click()
-        keystroke = []
+        keystroke, work = [], []
         for i in range(args.keys):
             # Between 20 and 85, so that every key changes the angle.
             key = Keys.ARROW_UP if (i // 13) % 2 == 0 else Keys.ARROW_DOWN
             webdriver.ActionChains(driver).send_keys(key).perform()
-            keystroke.append(driver.execute_script("return Quiltmere.timing.lastKeyRedraw"))
+            redraw, handled = driver.execute_script(
+                "return [Quiltmere.timing.lastKeyRedraw, Quiltmere.timing.lastKeyWork]")
+            keystroke.append(redraw)
+            work.append(handled)
     finally:
         driver.quit()
 
     keystroke.sort()
+    work.sort()
     size = os.path.getsize(args.page)
     print(f"opening -> first picture: median {statistics.median(opening):.1f} ms, "
           f"min {min(opening):.1f} ms, max {max(opening):.1f} ms ({len(opening)} loads)")
     print(f"keystroke -> canvas updated: median {statistics.median(keystroke):.2f} ms, "
           f"p90 {keystroke[int(0.9 * len(keystroke))]:.2f} ms ({len(keystroke)} keys)")
+    print(f"key handler -> canvas updated: median {statistics.median(work):.2f} ms, "
+          f"p90 {work[int(0.9 * len(work))]:.2f} ms")
     print(f"page file: {size} bytes ({size / 1024:.1f} KB)")
 
 

@@ -19,10 +19,15 @@
   const reports = [];
   let reporting = false;
   let focusBeforeReport = null;
-  // Time stamp of the key that is being handled, for the speed figures.
+  // When the key being handled was pressed, and when its handler began,
+  // for the speed figures.
   let keyTime = null;
+  let keyHandled = null;
 
-  const timing = { firstPicture: null, lastKeyRedraw: null, redraws: 0 };
+  // firstPicture: from the start of navigation; lastKeyRedraw: from the
+  // key event's time stamp to the new picture in the canvas; lastKeyWork:
+  // the same from the start of its handler (without the browser's queue).
+  const timing = { firstPicture: null, lastKeyRedraw: null, lastKeyWork: null, redraws: 0 };
 
   function showPicture() {
     context.putImageData(picture, 0, 0);
@@ -31,6 +36,7 @@
     if (timing.firstPicture === null && shown !== null) timing.firstPicture = now;
     if (keyTime !== null) {
       timing.lastKeyRedraw = now - keyTime;
+      timing.lastKeyWork = now - keyHandled;
       keyTime = null;
     }
   }
@@ -216,6 +222,7 @@
     for (const spin of Object.values(spins)) {
       spin.addEventListener("input", () => spinChanged(spin));
       spin.addEventListener("keydown", (event) => {
+        keyHandled = performance.now();
         keyTime = event.timeStamp;
         if (event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
         event.preventDefault();
@@ -255,7 +262,6 @@
     $("SaveSvg").addEventListener("click", () => download(svgBlob(), "quiltmere.svg"));
     $("CopyLink").addEventListener("click", copyLink);
     window.addEventListener("hashchange", () => { if (!ended) openLink(); });
-    window.addEventListener("resize", fitCanvas);
   }
 
   // Turning the view on the picture: a drag with the main button, or the
@@ -317,6 +323,7 @@
         return;
       event.preventDefault();
       if (dragging || engine.Turnable() !== 1) return;
+      keyHandled = performance.now();
       keyTime = event.timeStamp;
       engine.KeyTurnFrom(spins.Alfa.value, spins.Beta.value, keys[event.key]);
       showTurn();
@@ -349,6 +356,10 @@
     context.putImageData(picture, 0, 0);
     wire();
     fitCanvas();
+    // Zooming, or moving to another screen, changes the canvas's size in
+    // device pixels.
+    new ResizeObserver(fitCanvas).observe(canvas, { box: "device-pixel-content-box" });
+    window.addEventListener("resize", fitCanvas);
     $("Loading").hidden = true;
     $("App").hidden = false;
     fitCaptions();

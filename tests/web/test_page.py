@@ -8,7 +8,9 @@ With QUILTMERE_WEB_SCREENSHOT=FILE.png set, the opening test also saves a
 screenshot of the page after Start there (docs/images/web-page.png).
 """
 import base64
+import functools
 import hashlib
+import http.server
 import io
 import os
 import pathlib
@@ -16,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -64,6 +67,18 @@ def render(tmp, alfa, beta, x1, x2, y1, suffix="png"):
 def rgba_of_png(path):
     with Image.open(path) as image:
         return image.convert("RGBA").tobytes()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves files and remembers what was asked for."""
+    paths = []
+
+    def do_GET(self):
+        QuietHandler.paths.append(self.path)
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
 
 
 class Page(unittest.TestCase):
@@ -187,6 +202,38 @@ class Page(unittest.TestCase):
         if os.environ.get("QUILTMERE_WEB_SCREENSHOT"):
             self.element("Start_Button").click()
             self.element("App").screenshot(os.environ["QUILTMERE_WEB_SCREENSHOT"])
+
+    def test_served_by_a_static_server_it_works_the_same(self):
+        root = os.path.dirname(os.path.abspath(PAGE))
+        handler = functools.partial(QuietHandler, directory=root)
+        with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as server:
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+            try:
+                port = server.server_address[1]
+                self.driver.get(f"http://127.0.0.1:{port}/{os.path.basename(PAGE)}#alfa=35")
+                WebDriverWait(self.driver, 10).until(
+                    lambda d: d.execute_script("return !!(window.Quiltmere && Quiltmere.ready)"))
+                self.assert_picture("35", "30", "-300", "300", "-300")
+                self.assertEqual(self.js("return performance.getEntriesByType('resource').length"), 0)
+            finally:
+                server.shutdown()
+        self.assertEqual(QuietHandler.paths, ["/" + os.path.basename(PAGE)])
+
+    def test_picture_pixels_stay_whole_on_any_screen(self):
+        try:
+            # Device pixels per picture pixel: the whole part of the ratio.
+            for ratio, whole in ((1.5, 1), (2, 2), (2.5, 2)):
+                with self.subTest(ratio=ratio):
+                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": 1100, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
+                    self.open()
+                    width = self.js("return document.getElementById('Image').getBoundingClientRect().width")
+                    # Layout works in 1/64 pixel.
+                    self.assertAlmostEqual(width * ratio, WIDTH * whole, delta=0.05)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.assertEqual(self.js("return getComputedStyle(document.getElementById('Image')).imageRendering"),
+                         "pixelated")
 
     def test_start_draws_what_the_render_tool_draws(self):
         self.open()
