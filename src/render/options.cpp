@@ -1,7 +1,9 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 
 #include "pngpicture.h"
@@ -81,63 +83,67 @@ std::optional<int> ReadScale(const std::string& Text) {
 
 QString Q(const std::string& Text) { return QString::fromLocal8Bit(Text.c_str()); }
 
-}  // namespace
+// The texts of the command line, as given, before they are read.
+struct TGiven {
+  TPanelTexts Panel;  // the angle texts too, until they are read into views
+  std::optional<std::string> Out, Format, Scale;
+};
 
-std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& Args,
-                                               std::string& Why) {
-  TRenderOptions o;
-  std::string alfa = "20", beta = "30", format, scale;
-  bool haveOut = false, haveFormat = false, haveScale = false;
+// Every option that takes a value, and where its text goes.
+struct TValueOption {
+  std::string_view Name;
+  std::string& (*Text)(TGiven&);
+};
+constexpr TValueOption ValueOptions[] = {
+    {"--alfa", [](TGiven& g) -> std::string& { return g.Panel.Alfa; }},
+    {"--beta", [](TGiven& g) -> std::string& { return g.Panel.Beta; }},
+    {"--x1", [](TGiven& g) -> std::string& { return g.Panel.X1; }},
+    {"--x2", [](TGiven& g) -> std::string& { return g.Panel.X2; }},
+    {"--y1", [](TGiven& g) -> std::string& { return g.Panel.Y1; }},
+    {"--y2", [](TGiven& g) -> std::string& { return g.Panel.Y2; }},
+    {"--out", [](TGiven& g) -> std::string& { return g.Out.emplace(); }},
+    {"--format", [](TGiven& g) -> std::string& { return g.Format.emplace(); }},
+    {"--scale", [](TGiven& g) -> std::string& { return g.Scale.emplace(); }},
+};
+
+// Sorts the arguments into Given; stops at --help or --version.
+bool ReadArguments(const std::vector<std::string>& Args, TGiven& Given,
+                   TRenderOptions::TCommand& Command, std::string& Why) {
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
     if (arg == "--help" || arg == "-h") {
-      o.Command = TRenderOptions::TCommand::Help;
-      return o;
+      Command = TRenderOptions::TCommand::Help;
+      return true;
     }
     if (arg == "--version") {
-      o.Command = TRenderOptions::TCommand::Version;
-      return o;
+      Command = TRenderOptions::TCommand::Version;
+      return true;
     }
-    std::string name = arg, value;
-    bool inlineValue = false;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    std::string* target = nullptr;
-    if (name == "--alfa") target = &alfa;
-    else if (name == "--beta") target = &beta;
-    else if (name == "--x1") target = &o.Panel.X1;
-    else if (name == "--x2") target = &o.Panel.X2;
-    else if (name == "--y1") target = &o.Panel.Y1;
-    else if (name == "--y2") target = &o.Panel.Y2;
-    else if (name == "--out") target = &o.Out;
-    else if (name == "--format") target = &format;
-    else if (name == "--scale") target = &scale;
-    else {
+    // "--name=value" or "--name value".
+    const std::size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, eq);
+    const auto option = std::find_if(std::begin(ValueOptions), std::end(ValueOptions),
+                                     [&](const TValueOption& o) { return o.Name == name; });
+    if (option == std::end(ValueOptions)) {
       Why = arg.rfind('-', 0) == 0 && arg != "-" ? "unknown option " + Quoted(arg)
                                                  : "unexpected argument " + Quoted(arg);
-      return std::nullopt;
+      return false;
     }
-    if (!inlineValue) {
-      if (i + 1 >= Args.size()) {
-        Why = name + " needs a value";
-        return std::nullopt;
-      }
-      value = Args[++i];
+    if (eq == std::string::npos && i + 1 >= Args.size()) {
+      Why = name + " needs a value";
+      return false;
     }
-    *target = value;
-    haveOut |= target == &o.Out;
-    haveFormat |= target == &format;
-    haveScale |= target == &scale;
+    option->Text(Given) = eq != std::string::npos ? arg.substr(eq + 1) : Args[++i];
   }
+  return true;
+}
 
-  // The angles: a text with a colon is a range.
-  for (auto [name, text, values] : {std::tuple{"--alfa", &alfa, &o.Alfas},
-                                    std::tuple{"--beta", &beta, &o.Betas}}) {
+// The angles: a text with a colon is a range, anything else one view.
+bool ResolveViews(const TPanelTexts& Panel, TRenderOptions& o, std::string& Why) {
+  for (auto [name, text, values] : {std::tuple{"--alfa", &Panel.Alfa, &o.Alfas},
+                                    std::tuple{"--beta", &Panel.Beta, &o.Betas}}) {
     if (text->find(':') != std::string::npos) {
-      if (!ReadRange(name, *text, *values, Why)) return std::nullopt;
+      if (!ReadRange(name, *text, *values, Why)) return false;
       o.Ranges = true;
     } else {
       ReadAngle(name, *text, *values, o.Warnings);
@@ -145,32 +151,21 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
   }
   if (static_cast<long>(o.Alfas.size()) * static_cast<long>(o.Betas.size()) > MaxFrames) {
     Why = "the ranges give more than " + std::to_string(MaxFrames) + " views";
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
 
-  if (haveScale) {
-    const std::optional<int> n = ReadScale(scale);
-    if (!n) {
-      Why = "--scale takes a whole number from 1 to " + std::to_string(MaxPictureScale) +
-            ", not " + Quoted(scale);
-      return std::nullopt;
-    }
-    o.Scale = *n;
-  }
-
-  if (!haveOut || o.Out.empty()) {
-    Why = "--out FILE is required (a .png, .svg or .pdf file, or - for standard output)";
-    return std::nullopt;
-  }
+// The format: --format, else the file name's extension; PNG on stdout.
+bool ResolveFormat(const std::optional<std::string>& Format, TRenderOptions& o,
+                   std::string& Why) {
   const bool toStdout = o.Out == "-";
-
-  // The format: --format, else the file name's extension; PNG on stdout.
   std::optional<TPictureFormat> named;
-  if (haveFormat) {
-    named = FormatNamed(Q(format));
+  if (Format) {
+    named = FormatNamed(Q(*Format));
     if (!named) {
-      Why = "unknown format " + Quoted(format) + "; use png, svg or pdf";
-      return std::nullopt;
+      Why = "unknown format " + Quoted(*Format) + "; use png, svg or pdf";
+      return false;
     }
   }
   const std::optional<TPictureFormat> byName =
@@ -178,25 +173,54 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
   if (named && byName && *named != *byName) {
     Why = "--format " + FormatName(*named).toStdString() + " does not match the file name " +
           Quoted(o.Out);
-    return std::nullopt;
+    return false;
   }
   if (!named && !byName && !toStdout) {
     Why = "cannot tell the format of " + Quoted(o.Out) + ": the name must end in " +
           FormatExtensions().toStdString() + " (or give --format)";
-    return std::nullopt;
+    return false;
   }
   o.Format = named ? *named : byName ? *byName : TPictureFormat::Png;
+  return true;
+}
 
-  if (o.Ranges) {
-    if (toStdout) {
-      if (o.Format != TPictureFormat::Png) {
-        Why = "a range of angles goes to standard output only as PNG, one picture after another";
-        return std::nullopt;
-      }
-    } else {
-      o.Frames = TFramePattern::Parse(o.Out, Why);
-      if (!o.Frames) return std::nullopt;
-    }
+// Where the views of a range go: one picture after another on standard
+// output (PNG only), or a file each, named by the frame number field.
+bool ResolveFrames(TRenderOptions& o, std::string& Why) {
+  if (!o.Ranges) return true;
+  if (o.Out == "-") {
+    if (o.Format == TPictureFormat::Png) return true;
+    Why = "a range of angles goes to standard output only as PNG, one picture after another";
+    return false;
   }
+  o.Frames = TFramePattern::Parse(o.Out, Why);
+  return o.Frames.has_value();
+}
+
+}  // namespace
+
+std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& Args,
+                                               std::string& Why) {
+  TRenderOptions o;
+  TGiven given;
+  if (!ReadArguments(Args, given, o.Command, Why)) return std::nullopt;
+  if (o.Command != TRenderOptions::TCommand::Draw) return o;
+  o.Panel = given.Panel;
+  if (!ResolveViews(given.Panel, o, Why)) return std::nullopt;
+  if (given.Scale) {
+    const std::optional<int> n = ReadScale(*given.Scale);
+    if (!n) {
+      Why = "--scale takes a whole number from 1 to " + std::to_string(MaxPictureScale) +
+            ", not " + Quoted(*given.Scale);
+      return std::nullopt;
+    }
+    o.Scale = *n;
+  }
+  if (!given.Out || given.Out->empty()) {
+    Why = "--out FILE is required (a .png, .svg or .pdf file, or - for standard output)";
+    return std::nullopt;
+  }
+  o.Out = *given.Out;
+  if (!ResolveFormat(given.Format, o, Why) || !ResolveFrames(o, Why)) return std::nullopt;
   return o;
 }

@@ -40,6 +40,13 @@ std::string Difference(const QImage& Got, const QImage& Want, const std::string&
   return PictureDifference(Got, Want, CurrentTestName() + "-" + Label);
 }
 
+bool AllWhite(const QImage& Picture) {
+  for (int y = 0; y < Picture.height(); ++y)
+    for (int x = 0; x < Picture.width(); ++x)
+      if (Picture.pixel(x, y) != qRgb(255, 255, 255)) return false;
+  return true;
+}
+
 TPanelTexts Angles(const std::string& Alfa, const std::string& Beta) {
   TPanelTexts t;
   t.Alfa = Alfa;
@@ -96,6 +103,78 @@ TEST(RenderOutputs, FormatsFollowTheFileNameOrTheFormatOption) {
       EXPECT_NE(bytes.find("/MediaBox [0 0 500.000000 505.000000]"), std::string::npos);
       EXPECT_TRUE(bytes.ends_with("%%EOF\n"));
     }
+  }
+}
+
+// The default picture: the net corners where the surface curves end on
+// them, green for the first patch and magenta where the second is drawn over
+// it, on white.
+TEST(RenderOutputs, TheDefaultPictureHasItsNetCornersInPlace) {
+  TScratchDir dir;
+  const TToolRun r = dir.Run({"--out", "v.png"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const QImage got = Decode(ReadFile(dir.File("v.png")));
+  ASSERT_EQ(got.size(), QSize(500, 505));
+  const QRgb green = qRgb(0, 200, 0), magenta = qRgb(200, 0, 200);
+  EXPECT_EQ(got.pixel(136, 182), green);
+  EXPECT_EQ(got.pixel(51, 343), green);
+  EXPECT_EQ(got.pixel(293, 232), magenta);
+  EXPECT_EQ(got.pixel(207, 350), magenta);
+  EXPECT_EQ(got.pixel(465, 192), magenta);
+  EXPECT_EQ(got.pixel(380, 295), magenta);
+  EXPECT_EQ(got.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+// Every panel text goes to the engine as typed, and is read as the panel
+// reads it.
+TEST(RenderOutputs, PanelTextsAreReadAsThePanelReadsThem) {
+  TPanelTexts texts;
+  texts.Alfa = "abc";  // no whole number: the spin edit's minimum, 1
+  texts.Beta = "75";
+  texts.X1 = "-2.5e2";
+  texts.X2 = "  250";
+  texts.Y1 = "-250.000";
+  texts.Y2 = "whatever";  // recomputed before it is used
+  TScratchDir dir;
+  const TToolRun r = dir.Run({"--alfa", "abc", "--beta=75", "--x1", "-2.5e2", "--x2", "  250",
+                              "--y1", "-250.000", "--y2", "whatever", "--out", "v.png"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const QImage got = Decode(ReadFile(dir.File("v.png")));
+  EXPECT_EQ(Difference(got, EnginePicture(texts), "texts"), "");
+  TPanelTexts one = texts;
+  one.Alfa = "1";
+  EXPECT_EQ(Difference(got, EnginePicture(one), "alfa-1"), "");
+}
+
+struct TFaultCase {
+  const char* Name;
+  Args Arguments;
+  const char* Message;
+};
+
+// A fault before the first line: status 3, the message, and the white
+// picture of the full size still written.
+TEST(RenderOutputs, AFaultBeforeTheFirstLineWritesTheWhitePicture) {
+  const TFaultCase cases[] = {
+      {"X1 = X2", {"--x1", "5", "--x2", "5"}, "Floating point division by zero.\n"},
+      {"Alfa 0", {"--alfa", "0"}, "Floating point division by zero.\n"},
+      {"Beta 0", {"--beta", "0"}, "Floating point division by zero.\n"},
+      {"x1 1e400", {"--x1", "1e400"}, "Floating point overflow.\n"},
+      {"y2 beyond", {"--y2", "-1.7976931348623159e308"}, "Floating point overflow.\n"},
+      {"tiny window", {"--x1", "-1e-9", "--x2", "1e-9"}, "Invalid floating point operation.\n"},
+  };
+  for (const TFaultCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchDir dir;
+    Args args = c.Arguments;
+    args.insert(args.end(), {"--out", "v.png"});
+    const TToolRun r = dir.Run(args);
+    EXPECT_EQ(r.Status, 3);
+    EXPECT_EQ(r.Err, c.Message);
+    const QImage got = Decode(ReadFile(dir.File("v.png")));
+    ASSERT_FALSE(got.isNull());
+    EXPECT_EQ(got.size(), QSize(500, 505));
+    EXPECT_TRUE(AllWhite(got));
   }
 }
 
@@ -223,7 +302,7 @@ TEST(RenderOutputs, VersionAndHelp) {
   EXPECT_EQ(help.Status, 0);
   for (const char* topic : {"--out FILE", ".png", ".svg", ".pdf", "--format", "--scale",
                             "standard output", "FROM:TO:STEP", "%03d", "--version",
-                            "Exit status", "2 usage error"})
+                            "Exit status", "2 usage error", "--alfa"})
     EXPECT_NE(help.Out.find(topic), std::string::npos) << topic;
   EXPECT_TRUE(dir.Files().empty());
 }
@@ -285,6 +364,7 @@ TEST(RenderOutputs, UsageErrorsNameTheProblemInOneLine) {
       {with(range, {"--format", "svg", "--out", "-"}), "only as PNG"},
       {{"--bogus", "1", "--out", "v.png"}, "unknown option '--bogus'"},
       {{"--out", "v.png", "extra"}, "unexpected argument 'extra'"},
+      {{"extra"}, "unexpected argument 'extra'"},
       {{"--out"}, "--out needs a value"},
       {{"--x1"}, "--x1 needs a value"},
       {{"--alfa", std::string(200, '7') + ":1", "--out", "v%d.png"},
@@ -406,6 +486,7 @@ TEST(RenderOutputs, AFaultPartWayStillWritesAWholeFile) {
     EXPECT_EQ(r.Err, "Invalid floating point operation.\n");
     const std::string bytes = ReadFile(dir.File(file));
     if (std::string(file).ends_with("png")) {
+      EXPECT_FALSE(AllWhite(Decode(bytes)));
       EXPECT_EQ(Difference(Decode(bytes), PictureImage(engine.View->Bitmap), "png"), "");
     } else {
       EXPECT_TRUE(bytes.ends_with(file[2] == 's' ? "</svg>\n" : "%%EOF\n"));

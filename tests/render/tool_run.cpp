@@ -1,6 +1,5 @@
 #include "tool_run.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,30 +41,18 @@ std::vector<std::string> TScratchDir::Files() const {
 }
 
 TToolRun TScratchDir::Run(const std::vector<std::string>& Args) const {
-  // The captured streams live beside the folder, so it holds only what the
-  // tool writes.
-  const fs::path out = Dir.parent_path() / "stdout", err = Dir.parent_path() / "stderr";
-  std::string cmd = "cd " + Quote(Dir.string()) + " && " + Quote(QUILTMERE_RENDER_PATH);
-  for (const std::string& a : Args) cmd += ' ' + Quote(a);
-  cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-  const int raw = std::system(cmd.c_str());
-  TToolRun r;
-  r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.Out = ReadFile(out);
-  r.Err = ReadFile(err);
-  return r;
+  return RunRenderTool(Args, {.Dir = Dir});
 }
 
 TToolRun TScratchDir::RunOnTerminal(const std::vector<std::string>& Args) const {
+  // The terminal's record lives beside the folder, so it holds only what
+  // the tool writes.
   const fs::path shown = Dir.parent_path() / "terminal";
-  std::string tool = Quote(QUILTMERE_RENDER_PATH);
+  std::string tool = Quote(RenderToolPath());
   for (const std::string& a : Args) tool += ' ' + Quote(a);
-  const std::string cmd = "cd " + Quote(Dir.string()) + " && script -qec " + Quote(tool) + ' ' +
-                          Quote(shown.string()) + " >/dev/null 2>&1 </dev/null";
-  const int raw = std::system(cmd.c_str());
-  TToolRun r;
-  r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  TToolRun r = RunProgram("script", {"-qec", tool, shown.string()}, {.Dir = Dir});
   r.Out = ReadFile(shown);
+  r.Err.clear();
   return r;
 }
 

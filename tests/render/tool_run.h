@@ -11,12 +11,8 @@
 #include "fpfault.h"
 #include "linelog.h"
 #include "patchdata.h"
+#include "program_run.h"
 #include "view3d.h"
-
-struct TToolRun {
-  int Status = -1;  // exit status; -1 when it did not exit normally
-  std::string Out, Err;
-};
 
 // A fresh, empty folder for one test, removed afterwards.
 class TScratchDir {

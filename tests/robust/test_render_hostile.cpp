@@ -3,9 +3,6 @@
 // signal or a hang, and writes exactly the picture "Start" leaves: complete,
 // or as far as it got. Texts that spell the same numbers give the same file.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -16,17 +13,15 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "fault_text.h"
 #include "picture.h"
 #include "picture_difference.h"
+#include "program_run.h"
 #include "start.h"
 #include "textconv.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,12 +30,6 @@ namespace fs = std::filesystem;
 // Linux takes at most 128 KiB in one command-line argument, so the longest
 // texts the tool can be given stay below that.
 constexpr std::size_t LongText = 120'000;
-
-struct TToolEnd {
-  bool Exited = false;
-  int Status = -1;  // exit status, or the signal that ended it
-  std::string Stderr;
-};
 
 class HostileRender : public ::testing::Test {
 protected:
@@ -52,45 +41,10 @@ protected:
   void TearDown() override { fs::remove_all(Dir); }
 
   // Runs the tool with these arguments and --out Out, for at most a minute.
-  TToolEnd Run(const std::vector<std::string>& args, const fs::path& Out) {
-    std::vector<std::string> all = {QUILTMERE_RENDER_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    all.push_back("--out");
-    all.push_back(Out.string());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const fs::path errors = Dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    TToolEnd end;
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0];
-      return end;
-    }
-    int wstatus = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &wstatus, 0);
-        ADD_FAILURE() << "the tool hung";
-        return end;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    end.Exited = WIFEXITED(wstatus);
-    end.Status = end.Exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    end.Stderr = text.str();
+  TToolRun Run(std::vector<std::string> args, const fs::path& Out) {
+    args.insert(args.end(), {"--out", Out.string()});
+    TToolRun end = RunRenderTool(args, {.Timeout = std::chrono::minutes(1)});
+    if (end.TimedOut) ADD_FAILURE() << "the tool hung";
     return end;
   }
 
@@ -173,20 +127,20 @@ TEST_F(HostileRender, HostileTextsEndWithStatusAndPictureOfStart) {
     SCOPED_TRACE(Describe(texts));
     const fs::path out = Dir / "picture.png";
     fs::remove(out);
-    const TToolEnd end = Run(TPanel{texts}.Args(), out);
-    ASSERT_TRUE(end.Exited) << "ended by signal " << end.Status << "\n" << end.Stderr;
+    const TToolRun end = Run(TPanel{texts}.Args(), out);
+    ASSERT_TRUE(end.Exited()) << "ended by signal " << end.Signal << "\n" << end.Err;
 
     // An angle the panel would not take as a whole number draws as 1, with
     // a warning first.
     std::string warnings;
     for (const auto& [name, text] : {std::pair{"alfa", &texts.Alfa}, {"beta", &texts.Beta}})
       if (SpinTextValue(*text, 0) != SpinTextValue(*text, 1)) warnings += name;
-    std::string err = end.Stderr, warned;
+    std::string err = end.Err, warned;
     for (std::size_t at; (at = err.find("quiltmere-render: warning: --")) == 0;) {
       warned += err.substr(at + 29, 4);
       err.erase(0, err.find('\n') + 1);
     }
-    EXPECT_EQ(warned, warnings) << end.Stderr;
+    EXPECT_EQ(warned, warnings) << end.Err;
     TView3D want;
     TPatchModel model;
     const std::optional<FloatFaultKind> fault = FreshStart(texts, want, model);
@@ -246,9 +200,9 @@ TEST_F(HostileRender, EquivalentSpellingsGiveIdenticalFiles) {
     for (std::size_t k = 1; k < group.size(); ++k) {
       SCOPED_TRACE(Shown(group[k].back()));
       const fs::path other = Dir / "other.png";
-      const TToolEnd end = Run(group[k], other);
-      ASSERT_TRUE(end.Exited);
-      EXPECT_EQ(end.Status, 0) << end.Stderr;
+      const TToolRun end = Run(group[k], other);
+      ASSERT_TRUE(end.Exited());
+      EXPECT_EQ(end.Status, 0) << end.Err;
       EXPECT_TRUE(FileBytes(other) == want) << "pictures differ";
     }
   }
