@@ -1,9 +1,11 @@
-// The angle handler of the running program: FillImage, both patches and the
-// synchronous repaint of the image widget, under the offscreen platform.
+// The angle handler of the running program (FillImage, both patches and the
+// synchronous repaint of the image widget), and a drag of the picture from
+// motion event to repaint, under the offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindow>
 #include <memory>
 
 #include "controlpanel.h"
@@ -50,19 +52,62 @@ TRunningProgram& Program() {
   return program;
 }
 
+// Without a paint per iteration the repaint was skipped and the figure is
+// not what it claims to time.
+void CountPaints(benchmark::State& state, int PaintsBefore) {
+  const double paints = Program().Counter.Paints - PaintsBefore;
+  if (paints < static_cast<double>(state.iterations()))
+    state.SkipWithError("the image widget was not repainted on every iteration");
+  state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+}
+
 void ChangeView(benchmark::State& state) {
   TRunningProgram& program = Program();
   const int paintsBefore = program.Counter.Paints;
   for (auto _ : state) program.Panel->ChangeView();
-  // Without a paint per call the repaint was skipped and the figure is not
-  // the handler's.
-  const double paints = program.Counter.Paints - paintsBefore;
-  if (paints < static_cast<double>(state.iterations()))
-    state.SkipWithError("the image widget was not repainted on every call");
-  state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
+  CountPaints(state, paintsBefore);
 }
 // Qt converts the picture for the screen on worker threads: the wall clock
 // is the figure, and the CPU column counts every thread of the process.
 BENCHMARK(ChangeView)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+
+}  // namespace
+
+// The entry through which Qt Test hands mouse events to QtGui, exported by
+// QtGui: the event takes the platform's own road, the application's button
+// state included.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* Window, const QPointF& Local,
+                                      const QPointF& Global, Qt::MouseButtons State,
+                                      Qt::MouseButton Button, QEvent::Type Type,
+                                      Qt::KeyboardModifiers Modifiers, int Timestamp);
+
+namespace {
+
+// A pointer motion while the picture is held, to the picture updated: the
+// motion event is delivered, the program follows it at its next turn of the
+// event loop (where motion is coalesced), and the angle change repaints.
+// Every motion moves by one degree, back and forth.
+void TurnMotion(benchmark::State& state) {
+  TRunningProgram& program = Program();
+  QWidget* image = Draw3D->Image;
+  static int timestamp = 0;
+  const auto send = [image](QEvent::Type Type, QPoint At, Qt::MouseButton Button,
+                                        Qt::MouseButtons Buttons) {
+    const QPoint local = image->mapTo(Draw3D, At);
+    qt_handleMouseEvent(Draw3D->windowHandle(), local, Draw3D->mapToGlobal(local), Buttons,
+                        Button, Type, Qt::NoModifier, timestamp += 10);
+  };
+  send(QEvent::MouseButtonPress, QPoint(250, 250), Qt::LeftButton, Qt::LeftButton);
+  const int paintsBefore = program.Counter.Paints;
+  int x = 250;
+  for (auto _ : state) {
+    x = x == 250 ? 248 : 250;
+    send(QEvent::MouseMove, QPoint(x, 250), Qt::NoButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  send(QEvent::MouseButtonRelease, QPoint(x, 250), Qt::LeftButton, Qt::NoButton);
+  CountPaints(state, paintsBefore);
+}
+BENCHMARK(TurnMotion)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

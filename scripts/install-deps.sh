@@ -3,7 +3,10 @@
 # (libgif-dev encodes the animated pictures and python3-pil decodes them in
 # the tests; librsvg2-bin draws the window icon, help2man writes the manual pages;
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
-# are the static analysis of scripts/test.sh).
+# are the static analysis of scripts/test.sh; emscripten with node-acorn
+# builds the web page, which chromium, chromium-driver, python3-selenium and
+# python3-pil test; libxdamage-dev lets the drag latency benchmark see the
+# screen change).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -12,12 +15,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev python3-pil
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libxdamage-dev
   librsvg2-bin poppler-utils
   fonts-dejavu-core
   clang libclang-rt-dev clang-tidy cppcheck python3
   dpkg-dev fakeroot file desktop-file-utils
   librsvg2-bin help2man man-db lintian appstream
+  emscripten node-acorn chromium chromium-driver python3-selenium python3-pil
 )
 
 missing=()

@@ -13,10 +13,11 @@
 #include "formfont.h"
 #include "image.h"
 #include "patch.h"
+#include "pictureturn.h"
 #include "processhalt.h"
 #include "readoutedit.h"
 #include "spinedit.h"
-#include "textconv.h"
+#include "worldwindow.h"
 
 TControl_Panel* Control_Panel = nullptr;
 TDraw3D* Draw3D = nullptr;
@@ -185,17 +186,16 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->PrepareFreshView();
   Draw3D->move(350, 90);
   Draw3D->show();
+  new TPictureTurn(Draw3D, Draw3D->Image, [this] { return TurnableView(); },
+                   [this](TViewAngles To) { TurnTo(To); });
 }
 
 void TControl_Panel::SetY2() {
   try {
-    TView3D& View = Draw3D->View;
-    View.X1 = TextToReal(Std(EditX1->text()));
-    View.X2 = TextToReal(Std(EditX2->text()));
-    View.Y1 = TextToReal(Std(EditY1->text()));
     // Fitted to the window's client area, not to the picture.
-    View.Y2 = FitY2(View.X1, View.X2, View.Y1, Draw3D->width(), Draw3D->height());
-    EditY2->setText(QString::fromStdString(FormatFixed2(View.Y2)));
+    EditY2->setText(QString::fromStdString(SetY2Bounds(Std(EditX1->text()), Std(EditX2->text()),
+                                                       Std(EditY1->text()), Draw3D->width(),
+                                                       Draw3D->height(), Draw3D->View)));
   } catch (const FloatFault& Fault) {
     Report(Fault);
   }
@@ -209,6 +209,7 @@ void TControl_Panel::Exit() {
 void TControl_Panel::Construction() {
   try {
     LoadPatches();
+    GridsBuilt = true;
     DrawPicture();
   } catch (const FloatFault& Fault) {
     Report(Fault);
@@ -217,12 +218,21 @@ void TControl_Panel::Construction() {
 
 void TControl_Panel::ChangeView() {
   try {
-    PatchModel.Alfa = SpinEditAlfa->Value();
-    PatchModel.Beta = SpinEditBeta->Value();
+    ReadAngles(Std(SpinEditAlfa->text()), Std(SpinEditBeta->text()), PatchModel);
     DrawPicture();
   } catch (const FloatFault& Fault) {
     Report(Fault);
   }
+}
+
+std::optional<TViewAngles> TControl_Panel::TurnableView() const {
+  if (!GridsBuilt) return std::nullopt;
+  return TViewAngles{SpinEditAlfa->Value(), SpinEditBeta->Value()};
+}
+
+void TControl_Panel::TurnTo(TViewAngles To) {
+  if (SpinEditAlfa->Value() != To.Alfa) SpinEditAlfa->setText(QString::number(To.Alfa));
+  if (SpinEditBeta->Value() != To.Beta) SpinEditBeta->setText(QString::number(To.Beta));
 }
 
 // The same picture "Start" draws in the render tool, then shown at once.

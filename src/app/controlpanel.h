@@ -5,8 +5,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "patchdata.h"
+#include "turn.h"
 
 class FloatFault;
 class QLabel;
@@ -54,9 +56,18 @@ public:
   // An angle changed: draws the grids of the last "Start" from the new angles.
   void ChangeView();
 
+  // The angles a turn of the picture starts from; none before the first
+  // "Start" has built the grids, as there is nothing to turn.
+  std::optional<TViewAngles> TurnableView() const;
+  // Writes turned angles into the spin edits, Alfa first, as typing them
+  // would: each text that changes redraws through ChangeView.
+  void TurnTo(TViewAngles To);
+
 private:
   void DrawPicture();
   void Report(const FloatFault& Fault);
+
+  bool GridsBuilt = false;
 
   std::unique_ptr<TDraw3D> ViewWindow;
 };

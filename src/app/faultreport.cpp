@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <utility>
 
+#include "faultmessage.h"
+
 namespace {
 
 TFaultReporter Replacement;
@@ -17,7 +19,7 @@ void ShowBox(const QString& Message) {
 }  // namespace
 
 QString FaultMessage(const FloatFault& Fault) {
-  return QString::fromLatin1(Fault.what()) + QLatin1Char('.');
+  return QString::fromStdString(FaultReportText(Fault.Kind));
 }
 
 void ReportFault(const FloatFault& Fault) {

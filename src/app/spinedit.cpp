@@ -6,12 +6,11 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QToolButton>
-#include <algorithm>
 
 #include "edit.h"
 #include "mousepress.h"
 #include "spineditaccessible.h"
-#include "textconv.h"
+#include "spinrules.h"
 
 namespace {
 
@@ -56,16 +55,17 @@ TSpinEdit::TSpinEdit(std::int32_t Low, std::int32_t High, std::int32_t StepBy, s
   connect(this, &QLineEdit::textChanged, this, &TSpinEdit::TextChanged);
 }
 
-std::int32_t TSpinEdit::Value() const { return SpinTextValue(text().toStdString(), MinValue); }
+std::int32_t TSpinEdit::Value() const { return SpinValue(text().toStdString(), Range()); }
 
-void TSpinEdit::SetValue(std::int64_t NewValue) {
-  const QString held = QString::number(std::clamp<std::int64_t>(NewValue, MinValue, MaxValue));
-  if (held != text()) setText(held);
-}
+void TSpinEdit::SetValue(std::int64_t NewValue) { Show(SpinHeldText(NewValue, Range())); }
 
 void TSpinEdit::Step(int Direction) {
-  // Wide enough that a step from the ends of the 32-bit range cannot wrap.
-  SetValue(std::int64_t{Value()} + std::int64_t{Increment} * Direction);
+  Show(SpinStepText(text().toStdString(), Range(), Direction));
+}
+
+void TSpinEdit::Show(const std::string& Text) {
+  const QString shown = QString::fromStdString(Text);
+  if (shown != text()) setText(shown);
 }
 
 void TSpinEdit::ArrowPressed(QToolButton* Button) {
@@ -108,8 +108,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
 void TSpinEdit::focusOutEvent(QFocusEvent* Event) {
   QLineEdit::focusOutEvent(Event);
   if (!LeavesForAnotherControl(Event->reason())) return;
-  const std::int32_t value = Value();
-  if (value < MinValue || value > MaxValue) SetValue(value);
+  Show(SpinLeaveText(text().toStdString(), Range()));
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* Event) {

@@ -1,14 +1,14 @@
-// An edit for a whole number with two arrow buttons.
-//
-// The text is the truth: Value reads it, else MinValue, and nothing clamps
-// while the user types. The arrows and the Up and Down keys step by
-// Increment within MinValue..MaxValue; leaving the control corrects an
-// out-of-range text to the nearer limit. OnChange fires on every change of
-// the text, whatever made it.
+// An edit for a whole number with two arrow buttons, keeping its text by
+// the rules of spinrules.h: the arrows and the Up and Down keys step, and
+// leaving the control corrects. OnChange fires on every change of the
+// text, whatever made it.
 #pragma once
 
 #include <QLineEdit>
 #include <cstdint>
+#include <string>
+
+#include "spinrules.h"
 
 class QToolButton;
 
@@ -45,6 +45,9 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  TSpinRange Range() const { return {MinValue, MaxValue, Increment}; }
+  // Sets the text, unless it is already Text: an unchanged text is no change.
+  void Show(const std::string& Text);
   void ArrowPressed(QToolButton* Button);
   void TextChanged();
 

@@ -39,12 +39,16 @@ void FillPatches(TControlGrid& Patch1, TControlGrid& Patch2) {
     for (int c = 0; c < 4; ++c) Patch2.P[r + 2][c] = Patch2Data[r][c];
 }
 
+void ReadAngles(std::string_view Alfa, std::string_view Beta, TPatchModel& Model) {
+  Model.Alfa = SpinTextValue(Alfa, MinAngle);
+  Model.Beta = SpinTextValue(Beta, MinAngle);
+}
+
 void LoadPatches(const TPanelTexts& Panel, TView3D& View, TPatchModel& Model) {
   View.X1 = TextToReal(Panel.X1);
   View.X2 = TextToReal(Panel.X2);
   View.Y1 = TextToReal(Panel.Y1);
   View.Y2 = TextToReal(Panel.Y2);
-  Model.Alfa = SpinTextValue(Panel.Alfa, MinAngle);
-  Model.Beta = SpinTextValue(Panel.Beta, MinAngle);
+  ReadAngles(Panel.Alfa, Panel.Beta, Model);
   FillPatches(Model.Patch1, Model.Patch2);
 }

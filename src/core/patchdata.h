@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "geometry.h"
 #include "view3d.h"
@@ -25,10 +26,15 @@ struct TPanelTexts {
 // the minimum.
 constexpr int MinAngle = 1;
 constexpr int MaxAngle = 89;
+// What one step of an angle's arrows or Up/Down keys adds.
+constexpr int AngleIncrement = 5;
 
 // Fills Patch1 from the data set, derives rows 0 and 1 of Patch2 from it and
 // fills rows 2 and 3 of Patch2.
 void FillPatches(TControlGrid& Patch1, TControlGrid& Patch2);
+
+// Reads the two angles' texts into Model, as an angle change does.
+void ReadAngles(std::string_view Alfa, std::string_view Beta, TPatchModel& Model);
 
 // Reads the world window into View (each bound stored as soon as it is read),
 // then the angles, then rebuilds both grids. A fault ends it where it strikes.

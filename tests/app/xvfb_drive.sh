@@ -209,4 +209,52 @@ xdotool getwindowgeometry "$titled" | grep -q "Position: 360,100" || fail "-geom
 echo "ok: Qt's X11 options reach Qt"
 xdotool windowfocus --sync "$titled" key ctrl+q
 wait_for_end "Ctrl+Q after Qt's X11 options"
+
+# Run 6: turning the view by dragging the picture and with the arrow keys.
+no_box() {  # the fault report's box never came up
+  xdotool search --onlyvisible --name "^Quiltmere\$" >/dev/null && fail "$1: an error box came up"
+  echo "ok: $1 without an error box"
+}
+# Presses at X, Y on the picture, moves by DX, DY in steps of 2 pixels (the
+# program sees every whole degree on the way) and lets go.
+drag() {  # drag X Y DX DY
+  local x=$1 y=$2 dx=$3 dy=$4 n i args=()
+  n=$(( (${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 2 ))
+  for ((i = 1; i <= n; i++)); do
+    args+=(mousemove $((x + dx * i / n)) $((y + dy * i / n)) sleep 0.01)
+  done
+  xdotool mousemove "$x" "$y" mousedown 1 "${args[@]}" mouseup 1
+}
+start_program
+drag 600 300 -40 30
+sleep 0.5
+wait_for "a drag before Start turns nothing" fill ffffff
+click $start_button
+wait_for "Start" compare "$work/start.png"
+drag 600 300 20 0
+wait_for "dragging right 20 pixels turns to Alfa 10" compare "$(reference a10b30 --alfa 10)"
+drag 600 300 0 20
+wait_for "dragging down 20 pixels turns to Beta 40" compare "$(reference a10b40 --alfa 10 --beta 40)"
+xdotool windowfocus --sync "$view"
+xdotool key Right Right Down
+wait_for "Right, Right, Down turn to 20, 35" compare "$(reference a20b35 --alfa 20 --beta 35)"
+xdotool key Down
+wait_for "Down turns to Beta 30" compare "$work/start.png"
+drag 840 300 -142 0
+wait_for "dragging left across Alfa 90 at Beta 30 passes on to 91" \
+  compare "$(reference a91 --alfa 91)"
+no_box "crossing 90"
+drag 840 300 -178 0
+wait_for "across 180 to 181" compare "$(reference a181 --alfa 181)"
+no_box "crossing 180"
+drag 840 300 -178 0
+wait_for "across 270 to 271" compare "$(reference a271 --alfa 271)"
+no_box "crossing 270"
+drag 400 300 4 0
+wait_for "back across 270 to 269" compare "$(reference a269 --alfa 269)"
+no_box "crossing 270 back"
+click $start_button
+wait_for "Start draws the turned angles" compare "$work/a269.png"
+click $exit_button
+wait_for_end "Exit after turning"
 echo "all steps passed"

@@ -119,17 +119,6 @@ struct TView {
   TPanelTexts Texts;
 };
 
-TPanelTexts Window(const char* X1, const char* X2, const char* Y1, const char* Alfa = "20",
-                   const char* Beta = "30") {
-  TPanelTexts t;
-  t.X1 = X1;
-  t.X2 = X2;
-  t.Y1 = Y1;
-  t.Alfa = Alfa;
-  t.Beta = Beta;
-  return t;
-}
-
 std::vector<TView> Views() {
   return {
       {"default", TPanelTexts{}},

@@ -54,6 +54,17 @@ TToolRun TScratchDir::RunOnTerminal(const std::vector<std::string>& Args) const 
   return r;
 }
 
+TPanelTexts Window(const char* X1, const char* X2, const char* Y1, const char* Alfa,
+                   const char* Beta) {
+  TPanelTexts t;
+  t.X1 = X1;
+  t.X2 = X2;
+  t.Y1 = Y1;
+  t.Alfa = Alfa;
+  t.Beta = Beta;
+  return t;
+}
+
 TPanelTexts ZoomedToFault() {
   TView3D view;
   view.SetView(20, 30);

@@ -32,6 +32,10 @@ private:
   std::filesystem::path Dir;
 };
 
+// Panel texts of a fresh panel with these bounds and angles.
+TPanelTexts Window(const char* X1, const char* X2, const char* Y1, const char* Alfa = "20",
+                   const char* Beta = "30");
+
 // Panel texts of a window zoomed so far in on a corner of the first net
 // that a point further along the net no longer maps to a pixel: the
 // drawing stops part way with "Invalid floating point operation".

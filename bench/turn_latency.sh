@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The latency of turning the view by dragging, at the X server: the program
+# runs on a private Xvfb, "Start" is clicked, the left button is pressed on
+# the picture, and xturn-latency moves the pointer one degree at a time and
+# times each motion until the server reports the view window's picture
+# changed.
+#   bash bench/turn_latency.sh [BUILD_DIR] [SAMPLES]
+set -euo pipefail
+build=${1:-build} samples=${2:-200}
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+[ -x "$build/bench/xturn-latency" ] || { echo "build the target xturn-latency first" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb= app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+"$build/quiltmere" >/dev/null 2>&1 &
+app=$!
+view=$(timeout 20 xdotool search --sync --onlyvisible --name "^Quiltmere of Beziere Bicubic Plane\$" | head -n 1)
+timeout 20 xdotool search --sync --onlyvisible --name "^Quiltmere - Control Panel\$" >/dev/null
+# "Start" on the panel at 45, 89; the picture from 351, 91 on the screen.
+xdotool mousemove 261 184 click 1
+sleep 0.5
+xdotool mousemove 600 300 mousedown 1
+sleep 0.2
+"$build/bench/xturn-latency" "$view" 600 300 "$samples" | tail -n 1
+xdotool mouseup 1

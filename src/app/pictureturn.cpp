@@ -1,0 +1,124 @@
+#include "pictureturn.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QWidget>
+#include <utility>
+
+#include "mousepress.h"
+
+TPictureTurn::TPictureTurn(QWidget* TurnWindow, QWidget* TurnPicture, TAngles ViewAngles,
+                           TShow ShowAngles)
+    : QObject(TurnWindow),
+      Window(TurnWindow),
+      Picture(TurnPicture),
+      Angles(std::move(ViewAngles)),
+      Show(std::move(ShowAngles)) {
+  // Hover moves too, so the cursor tells at once when the picture can be
+  // grabbed.
+  Picture->setMouseTracking(true);
+  Picture->installEventFilter(this);
+  Window->installEventFilter(this);
+}
+
+bool TPictureTurn::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == Picture && PictureEvent(Event)) return true;
+  if (Watched == Window) {
+    // A fault report's box takes the pointer, and the button's release
+    // with it: the drag is over.
+    if (Event->type() == QEvent::WindowBlocked && Drag.Dragging()) EndDrag();
+    if (KeyEvent(Event)) return true;
+  }
+  return QObject::eventFilter(Watched, Event);
+}
+
+bool TPictureTurn::PictureEvent(QEvent* Event) {
+  switch (Event->type()) {
+    case QEvent::Enter:
+      ShowCursor();
+      return false;
+    // A quick second grab arrives as a double click.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      const auto* press = static_cast<QMouseEvent*>(Event);
+      if (press->button() != Qt::LeftButton || Drag.Dragging() || ReleasedBeforeDelivery(*press))
+        return false;
+      const std::optional<TViewAngles> from = Angles();
+      if (!from) return false;
+      Latest = press->position();
+      Drag.Press(*from, Latest.x(), Latest.y());
+      ShowCursor();
+      return true;
+    }
+    case QEvent::MouseMove: {
+      const auto* move = static_cast<QMouseEvent*>(Event);
+      if (!Drag.Dragging()) {
+        ShowCursor();
+        return false;
+      }
+      // The release went elsewhere.
+      if (!(move->buttons() & Qt::LeftButton)) {
+        EndDrag();
+        return true;
+      }
+      Latest = move->position();
+      if (!FollowPosted) {
+        FollowPosted = true;
+        QMetaObject::invokeMethod(this, &TPictureTurn::Follow, Qt::QueuedConnection);
+      }
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      const auto* release = static_cast<QMouseEvent*>(Event);
+      if (release->button() != Qt::LeftButton || !Drag.Dragging()) return false;
+      // Where the button came up counts, even if no motion was followed yet.
+      Latest = release->position();
+      Follow();
+      EndDrag();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TPictureTurn::KeyEvent(QEvent* Event) {
+  if (Event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(Event);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  TTurnKey turn;
+  switch (key->key()) {
+    case Qt::Key_Left: turn = TTurnKey::Left; break;
+    case Qt::Key_Right: turn = TTurnKey::Right; break;
+    case Qt::Key_Up: turn = TTurnKey::Up; break;
+    case Qt::Key_Down: turn = TTurnKey::Down; break;
+    default: return false;
+  }
+  // The drag holds the view while the button is down.
+  if (Drag.Dragging() || Showing) return true;
+  const std::optional<TViewAngles> from = Angles();
+  if (!from) return true;
+  const QScopedValueRollback<bool> busy(Showing, true);
+  Show(KeyTurn(*from, turn));
+  return true;
+}
+
+void TPictureTurn::Follow() {
+  FollowPosted = false;
+  if (!Drag.Dragging() || Showing) return;
+  const QScopedValueRollback<bool> busy(Showing, true);
+  Show(Drag.Move(Latest.x(), Latest.y()));
+}
+
+void TPictureTurn::EndDrag() {
+  Drag.Release();
+  ShowCursor();
+}
+
+void TPictureTurn::ShowCursor() {
+  const Qt::CursorShape shape = Drag.Dragging() ? Qt::ClosedHandCursor
+                                : Angles()      ? Qt::OpenHandCursor
+                                                : Qt::ArrowCursor;
+  if (Picture->cursor().shape() != shape) Picture->setCursor(shape);
+}

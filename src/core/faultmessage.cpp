@@ -1,0 +1,3 @@
+#include "faultmessage.h"
+
+std::string FaultReportText(FloatFaultKind Kind) { return FloatFault(Kind).what() + std::string("."); }

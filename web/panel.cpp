@@ -1,0 +1,152 @@
+// The web page's handlers: the desktop panel's handlers on the same engine,
+// with the panel's texts passed in from the page and the picture handed out
+// as RGBA bytes for a canvas. The page's script only wires events to these.
+//
+// A handler returns 0 when it ran to its end, else 1 + the kind of the fault
+// that ended it (FaultText gives its report). Texts handed out stay valid
+// until the next call that hands out text.
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "faultmessage.h"
+#include "patch.h"
+#include "patchdata.h"
+#include "spinrules.h"
+#include "svgtext.h"
+#include "turn.h"
+#include "view3d.h"
+#include "worldwindow.h"
+
+namespace {
+
+TView3D View;
+TPatchModel Model;
+TLineLog Lines;
+// R, G, B, A bytes in memory: one little-endian word per pixel.
+std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
+std::string Text;
+// Turning the view on the picture: none before "Start" has built the grids.
+bool GridsBuilt = false;
+TDragTurn Drag;
+TViewAngles Turned;
+
+constexpr TSpinRange AngleRange{MinAngle, MaxAngle, AngleIncrement};
+
+// The bitmap's B, G, R rows as the canvas's R, G, B, A.
+void CopyPicture() {
+  std::uint32_t* out = Rgba.data();
+  for (int r = 0; r < View.ImageHeight(); ++r) {
+    const std::uint8_t* in = View.Bitmap.ScanLine(r);
+    for (int c = 0; c < View.ImageWidth(); ++c, in += 3)
+      *out++ = 0xff000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+  }
+}
+
+// Runs a handler; whatever it drew before a fault stays in the picture.
+template <typename Handler>
+int Run(Handler handler) {
+  int outcome = 0;
+  try {
+    handler();
+  } catch (const FloatFault& Fault) {
+    outcome = 1 + static_cast<int>(Fault.Kind);
+  }
+  CopyPicture();
+  return outcome;
+}
+
+const char* HandOut(std::string NewText) {
+  Text = std::move(NewText);
+  return Text.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The panel's creation: a white picture, the pen 2 pixels wide.
+EMSCRIPTEN_KEEPALIVE void SetDraw3D() {
+  PrepareFreshView(View);
+  View.LineLog = &Lines;
+  Lines.Fill({255, 255, 255});
+  CopyPicture();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t* PicturePixels() { return Rgba.data(); }
+EMSCRIPTEN_KEEPALIVE int PictureWidthOf() { return View.ImageWidth(); }
+EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return View.ImageHeight(); }
+
+// "Start".
+EMSCRIPTEN_KEEPALIVE int Construction(const char* X1, const char* X2, const char* Y1,
+                                      const char* Y2, const char* Alfa, const char* Beta) {
+  return Run([&] {
+    LoadPatches(TPanelTexts{X1, X2, Y1, Y2, Alfa, Beta}, View, Model);
+    GridsBuilt = true;
+    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  });
+}
+
+// An angle's text changed.
+EMSCRIPTEN_KEEPALIVE int ChangeView(const char* Alfa, const char* Beta) {
+  return Run([&] {
+    ReadAngles(Alfa, Beta, Model);
+    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  });
+}
+
+// A world-window edit was left; Y2Text then gives EditY2's new text. The
+// bound is fitted to the picture, which is the page's view window.
+EMSCRIPTEN_KEEPALIVE int SetY2(const char* X1, const char* X2, const char* Y1) {
+  std::string y2;
+  const int outcome = Run([&] {
+    y2 = SetY2Bounds(X1, X2, Y1, View.ImageWidth(), View.ImageHeight(), View);
+  });
+  if (outcome == 0) HandOut(std::move(y2));
+  return outcome;
+}
+EMSCRIPTEN_KEEPALIVE const char* Y2Text() { return Text.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* FaultText(int Outcome) {
+  return HandOut(FaultReportText(static_cast<FloatFaultKind>(Outcome - 1)));
+}
+
+// The spin edits' rules: the text after a step, after leaving, its value.
+EMSCRIPTEN_KEEPALIVE const char* SpinStep(const char* Current, int Direction) {
+  return HandOut(SpinStepText(Current, AngleRange, Direction));
+}
+EMSCRIPTEN_KEEPALIVE const char* SpinLeave(const char* Current) {
+  return HandOut(SpinLeaveText(Current, AngleRange));
+}
+EMSCRIPTEN_KEEPALIVE int SpinValueOf(const char* Current) {
+  return SpinValue(Current, AngleRange);
+}
+EMSCRIPTEN_KEEPALIVE int SpinMin() { return AngleRange.MinValue; }
+EMSCRIPTEN_KEEPALIVE int SpinMax() { return AngleRange.MaxValue; }
+
+// Turning the view by dragging the picture or with the arrow keys, by the
+// desktop's rules (turn.h), from the spin edits' texts. A turn leaves its
+// angles in TurnedAlfa and TurnedBeta; the page writes them into the spin
+// edits as typing would. Pointer positions are in CSS pixels.
+EMSCRIPTEN_KEEPALIVE int Turnable() { return GridsBuilt ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void DragPress(const char* Alfa, const char* Beta, double X, double Y) {
+  Drag.Press({SpinValue(Alfa, AngleRange), SpinValue(Beta, AngleRange)}, X, Y);
+}
+EMSCRIPTEN_KEEPALIVE void DragMove(double X, double Y) { Turned = Drag.Move(X, Y); }
+EMSCRIPTEN_KEEPALIVE void DragRelease() { Drag.Release(); }
+// Key: 0 Left, 1 Right, 2 Up, 3 Down.
+EMSCRIPTEN_KEEPALIVE void KeyTurnFrom(const char* Alfa, const char* Beta, int Key) {
+  Turned = KeyTurn({SpinValue(Alfa, AngleRange), SpinValue(Beta, AngleRange)},
+                   static_cast<TTurnKey>(Key));
+}
+EMSCRIPTEN_KEEPALIVE int TurnedAlfa() { return Turned.Alfa; }
+EMSCRIPTEN_KEEPALIVE int TurnedBeta() { return Turned.Beta; }
+
+// The picture shown, as the render tool writes it to an SVG file.
+EMSCRIPTEN_KEEPALIVE const char* PictureSvg() {
+  return HandOut(SvgText(Lines, View.ImageWidth(), View.ImageHeight(), 1));
+}
+
+}  // extern "C"
