@@ -2,7 +2,8 @@
 # Installs every Debian package the build, the tests and the benchmarks need
 # (librsvg2-bin draws the window icon, help2man writes the manual pages;
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
-# are the static analysis of scripts/test.sh).
+# are the static analysis of scripts/test.sh; emscripten, node-acorn and the
+# googletest sources build and run the engine's tests as WebAssembly).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   librsvg2-bin poppler-utils
   fonts-dejavu-core
   clang libclang-rt-dev clang-tidy cppcheck python3
+  emscripten nodejs node-acorn googletest
   dpkg-dev fakeroot file desktop-file-utils
   librsvg2-bin help2man man-db lintian appstream
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: first the normal
-# build, then static analysis (clang-tidy and cppcheck), then the whole suite
+# build, then the engine's tests built for WebAssembly under Node (with the
+# desktop and the WebAssembly pictures compared), then static analysis (clang-tidy and cppcheck), then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
 # run of every fuzz target.
 #
@@ -11,6 +12,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure
+bash scripts/wasm-tests.sh build
 bash scripts/static-analysis.sh build
 
 # Sanitizers: any report ends the process that made it, so its test fails.

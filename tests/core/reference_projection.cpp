@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "fpfault.h"
+#include "reference_wide.h"
 
 namespace {
-
-using Wide = long double;
 
 struct Vec {
   double x, y, z;
@@ -28,7 +27,7 @@ Wide Quotient(Wide a, Wide b) {
 
 Wide Root(Wide v) {
   if (v < 0) Fail(FloatFaultKind::InvalidOperation);
-  return std::sqrt(v);
+  return WideSqrt(v);
 }
 
 // From the first point to the second.
