@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "fpfault.h"
+#include "trig.h"
 #include "view3d.h"
 
 // Every stored value (a vector, a dot product, a length, a cosine, a matrix
@@ -66,8 +67,8 @@ void TView3D::SetView(double Alfa, double Beta) {
   const double b = Radians(Beta);
 
   // 3. View direction.
-  const TPoint3D D{Checked(static_cast<Ext>(std::cos(a)) * std::cos(b)),
-                   Checked(static_cast<Ext>(std::sin(a)) * std::cos(b)), std::sin(b)};
+  const TPoint3D D{Checked(static_cast<Ext>(RoundedCos(a)) * RoundedCos(b)),
+                   Checked(static_cast<Ext>(RoundedSin(a)) * RoundedCos(b)), RoundedSin(b)};
 
   // 4. Where the axes pierce the plane through D perpendicular to D.
   const TPoint3D P{Checked(DivExt(1, D.x)), 0, 0};
@@ -97,7 +98,7 @@ void TView3D::SetView(double Alfa, double Beta) {
   M[1][0] = Checked(Cy * SqrtExt(1 - static_cast<Ext>(Ty) * Ty));
   M[1][1] = Checked(static_cast<Ext>(Cy) * Ty);
   M[2][0] = 0;
-  M[2][1] = std::cos(b);
+  M[2][1] = RoundedCos(b);
 
   // 7. Restore the quadrant the construction cannot see.
   if (Alfa > 90) {
