@@ -1,6 +1,7 @@
 #include "extended.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -135,17 +136,16 @@ TExtended Sqrt(const TExtended& v) {
   // root of m has exactly 64.
   const int k = (v.Exp & 1) != 0 ? 63 : 64;
   const u128 m = u128{v.Sig} << k;
-  u128 root = 0;
-  u128 rem = 0;  // m's leading bits so far minus root^2; at most 2 * root
-  for (int i = 126; i >= 0; i -= 2) {
-    rem = (rem << 2) | ((m >> i) & 3);
-    const u128 trial = (root << 2) | 1;  // (2 root + 1)^2 - (2 root)^2
-    root <<= 1;
-    if (rem >= trial) {
-      rem -= trial;
-      root |= 1;
-    }
-  }
+  // The root of m's nearest double is within 2^12 of the true one; one
+  // Newton step brings it within 1, and the last steps settle the floor.
+  constexpr u128 largest = (u128{1} << 64) - 1;
+  const auto estimate = static_cast<u128>(std::sqrt(static_cast<double>(m)));
+  u128 root = estimate == 0 ? 1 : estimate;
+  root = (root + m / root) >> 1;
+  if (root > largest) root = largest;
+  while (root * root > m) --root;
+  while (root < largest && (root + 1) * (root + 1) <= m) ++root;
+  const u128 rem = m - root * root;
   // m lies past (root + 1/2)^2 = root^2 + root + 1/4 exactly when rem > root;
   // a root of a whole number is never a half, so there is no tie.
   int exp = (v.Exp - k) / 2;

@@ -67,8 +67,10 @@ void TView3D::SetView(double Alfa, double Beta) {
   const double b = Radians(Beta);
 
   // 3. View direction.
-  const TPoint3D D{Checked(static_cast<Ext>(RoundedCos(a)) * RoundedCos(b)),
-                   Checked(static_cast<Ext>(RoundedSin(a)) * RoundedCos(b)), RoundedSin(b)};
+  const double cosA = RoundedCos(a), sinA = RoundedSin(a);
+  const double cosB = RoundedCos(b), sinB = RoundedSin(b);
+  const TPoint3D D{Checked(static_cast<Ext>(cosA) * cosB), Checked(static_cast<Ext>(sinA) * cosB),
+                   sinB};
 
   // 4. Where the axes pierce the plane through D perpendicular to D.
   const TPoint3D P{Checked(DivExt(1, D.x)), 0, 0};
@@ -98,7 +100,7 @@ void TView3D::SetView(double Alfa, double Beta) {
   M[1][0] = Checked(Cy * SqrtExt(1 - static_cast<Ext>(Ty) * Ty));
   M[1][1] = Checked(static_cast<Ext>(Cy) * Ty);
   M[2][0] = 0;
-  M[2][1] = RoundedCos(b);
+  M[2][1] = cosB;
 
   // 7. Restore the quadrant the construction cannot see.
   if (Alfa > 90) {

@@ -107,14 +107,19 @@ TReduced Reduce(double x) {
   return {static_cast<int>(quadrant), r};
 }
 
-// Sum of (-1)^i z^i / (2i + First)! for i from the top term down (Horner).
+// Sum of (-1)^i z^i / (2i + First)! for i = 0 .. 14, from the top term
+// down (Horner). The terms from i = 9 on are below 2^-58 of the sum, so
+// plain doubles carry them closely enough.
 TDD Series(TDD z, int First) {
-  TDD sum{0, 0};
-  for (int n = First + 28; n >= First; n -= 2) {
-    const TDD c = ((n - First) / 2) % 2 == 0 ? InvFactorial[n]
-                                             : TDD{-InvFactorial[n].Hi, -InvFactorial[n].Lo};
-    sum = Add(Mul(sum, z), c);
-  }
+  auto term = [First](int n) {
+    const TDD c = InvFactorial[n];
+    return ((n - First) / 2) % 2 == 0 ? c : TDD{-c.Hi, -c.Lo};
+  };
+  int n = First + 28;
+  double tail = 0;
+  for (; n >= First + 18; n -= 2) tail = tail * z.Hi + term(n).Hi;
+  TDD sum{tail, 0};
+  for (; n >= First; n -= 2) sum = Add(Mul(sum, z), term(n));
   return sum;
 }
 
