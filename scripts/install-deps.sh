@@ -5,8 +5,9 @@
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
 # are the static analysis of scripts/test.sh; emscripten with node-acorn
 # builds the web page, which chromium, chromium-driver, python3-selenium and
-# python3-pil test; libxdamage-dev lets the drag latency benchmark see the
-# screen change).
+# python3-pil test, and with the googletest sources and nodejs builds and runs
+# the engine's tests as WebAssembly; libxdamage-dev lets the drag latency
+# benchmark see the screen change).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -21,7 +22,8 @@ packages=(
   clang libclang-rt-dev clang-tidy cppcheck python3
   dpkg-dev fakeroot file desktop-file-utils
   librsvg2-bin help2man man-db lintian appstream
-  emscripten node-acorn chromium chromium-driver python3-selenium python3-pil
+  emscripten nodejs node-acorn googletest
+  chromium chromium-driver python3-selenium python3-pil
 )
 
 missing=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: first the normal
-# build, then the web page in headless Chromium, then static analysis
-# (clang-tidy and cppcheck), then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short
-# run of every fuzz target.
+# build, then the engine's tests built for WebAssembly under Node (with the
+# desktop and the WebAssembly pictures compared), then the web page in
+# headless Chromium, then static analysis (clang-tidy and cppcheck), then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a short run of every fuzz target.
 #
 #   FUZZ_SECONDS=N  seconds per fuzz target (default 30; 0 skips fuzzing)
 set -euo pipefail
@@ -12,6 +13,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure
+bash scripts/wasm-tests.sh build
 bash scripts/web.sh build-web
 /usr/bin/python3 tests/web/test_page.py build-web/quiltmere.html build/quiltmere-render
 bash scripts/static-analysis.sh build

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "extended.h"
+
 enum class FloatFaultKind { DivisionByZero, InvalidOperation, Overflow };
 
 class FloatFault : public std::exception {
@@ -31,7 +33,7 @@ inline double Checked(double v) {
 }
 
 // Rounds an extended intermediate to the double it is stored as.
-inline double Checked(long double v) { return Checked(static_cast<double>(v)); }
+inline double Checked(const TExtended& v) { return Checked(v.ToDouble()); }
 
 // a / b with both finite. 0 / 0 is an invalid operation, x / 0 a division
 // by zero.
@@ -41,17 +43,17 @@ inline double Div(double a, double b) {
   return Checked(a / b);
 }
 
-inline long double DivExt(long double a, long double b) {
-  if (b == 0.0L) [[unlikely]]
-    RaiseFault(a == 0.0L ? FloatFaultKind::InvalidOperation : FloatFaultKind::DivisionByZero);
+inline TExtended DivExt(const TExtended& a, const TExtended& b) {
+  if (b.IsZero()) [[unlikely]]
+    RaiseFault(a.IsZero() ? FloatFaultKind::InvalidOperation : FloatFaultKind::DivisionByZero);
   return a / b;
 }
 
 // Square root; a negative radicand is an invalid operation (-0 is not).
-inline long double SqrtExt(long double v) {
-  if (v < 0.0L) [[unlikely]]
+inline TExtended SqrtExt(const TExtended& v) {
+  if (v.IsNegative() && !v.IsZero()) [[unlikely]]
     RaiseFault(FloatFaultKind::InvalidOperation);
-  return std::sqrt(v);
+  return Sqrt(v);
 }
 
 // Rounds to the nearest 32-bit integer, ties to even. A value that does not

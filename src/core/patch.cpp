@@ -121,7 +121,7 @@ TPoint3D RowPoint(const TRowPoints& Row, int b) {
 }  // namespace
 
 double FitY2(double X1, double X2, double Y1, int W, int H) {
-  return Checked(DivExt((static_cast<long double>(X2) - X1) * H, W) + Y1);
+  return Checked(DivExt((TExtended(X2) - X1) * H, W) + Y1);
 }
 
 TPoint3D PatchPoint(const TControlGrid& Grid, double U, double V) {

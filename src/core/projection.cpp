@@ -2,14 +2,15 @@
 #include <cmath>
 
 #include "fpfault.h"
+#include "trig.h"
 #include "view3d.h"
 
 // Every stored value (a vector, a dot product, a length, a cosine, a matrix
 // entry) is a double; the intermediates inside one of them are carried at
-// extended precision. At horizontal angles that fold to exactly 90 or 180
-// the rounding of those stores decides between the view and a negative
-// radicand.
-using Ext = long double;
+// extended precision (64-bit significand, in software so that every platform
+// rounds alike). At horizontal angles that fold to exactly 90 or 180 the
+// rounding of those stores decides between the view and a negative radicand.
+using Ext = TExtended;
 
 void TView3D::VecSub(const TPoint3D& First, const TPoint3D& Second, TPoint3D& Res) {
   Res.x = Checked(static_cast<Ext>(Second.x) - First.x);
@@ -24,8 +25,8 @@ double TView3D::VecDot(const TPoint3D& First, const TPoint3D& Second) {
 }
 
 double TView3D::VecLength(const TPoint3D& Vec) {
-  return Checked(std::sqrt(static_cast<Ext>(Vec.x) * Vec.x + static_cast<Ext>(Vec.y) * Vec.y +
-                           static_cast<Ext>(Vec.z) * Vec.z));
+  return Checked(Sqrt(static_cast<Ext>(Vec.x) * Vec.x + static_cast<Ext>(Vec.y) * Vec.y +
+                      static_cast<Ext>(Vec.z) * Vec.z));
 }
 
 // The hot path of every point stays in plain double arithmetic.
@@ -37,9 +38,10 @@ void TView3D::ProjectPoint(const TPoint3D& Src, TPoint2D& Dst) const {
 
 namespace {
 
-// pi and 1/180 at extended precision, as the degree conversion uses them.
-constexpr long double PiExt = 3.141592653589793238462643383279502884L;
-const long double PerDegreeExt = 1.0L / 180.0L;
+// pi and 1/180 at extended precision, as the degree conversion uses them:
+// each rounded to nearest at 64 bits.
+constexpr Ext PiExt = Ext::FromParts(false, -62, 0xC90FDAA22168C235u);
+constexpr Ext PerDegreeExt = Ext::FromParts(false, -71, 0xB60B60B60B60B60Bu);
 
 double Radians(double degrees) { return Checked((PiExt * degrees) * PerDegreeExt); }
 
@@ -65,8 +67,10 @@ void TView3D::SetView(double Alfa, double Beta) {
   const double b = Radians(Beta);
 
   // 3. View direction.
-  const TPoint3D D{Checked(static_cast<Ext>(std::cos(a)) * std::cos(b)),
-                   Checked(static_cast<Ext>(std::sin(a)) * std::cos(b)), std::sin(b)};
+  const double cosA = RoundedCos(a), sinA = RoundedSin(a);
+  const double cosB = RoundedCos(b), sinB = RoundedSin(b);
+  const TPoint3D D{Checked(static_cast<Ext>(cosA) * cosB), Checked(static_cast<Ext>(sinA) * cosB),
+                   sinB};
 
   // 4. Where the axes pierce the plane through D perpendicular to D.
   const TPoint3D P{Checked(DivExt(1, D.x)), 0, 0};
@@ -96,7 +100,7 @@ void TView3D::SetView(double Alfa, double Beta) {
   M[1][0] = Checked(Cy * SqrtExt(1 - static_cast<Ext>(Ty) * Ty));
   M[1][1] = Checked(static_cast<Ext>(Cy) * Ty);
   M[2][0] = 0;
-  M[2][1] = std::cos(b);
+  M[2][1] = cosB;
 
   // 7. Restore the quadrant the construction cannot see.
   if (Alfa > 90) {

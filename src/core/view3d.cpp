@@ -34,12 +34,12 @@ void TView3D::FillImage(TColour Colour) {
 }
 
 void TView3D::SetWindow(double WX1, double WX2, double WY1, double WY2) {
-  const long double W = ImageWidth();
-  const long double H = ImageHeight();
+  const TExtended W = ImageWidth();
+  const TExtended H = ImageHeight();
   // Differences are carried wider, so bounds near the ends of the double
   // range still map when the resulting scale fits.
-  KX = Checked(DivExt(W, static_cast<long double>(WX2) - WX1));
-  KY = Checked(DivExt(H, static_cast<long double>(WY2) - WY1));
+  KX = Checked(DivExt(W, TExtended(WX2) - WX1));
+  KY = Checked(DivExt(H, TExtended(WY2) - WY1));
   QX = Checked(-WX1 * KX);
   QY = Checked(WY2 * KY);
 }

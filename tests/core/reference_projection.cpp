@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "fpfault.h"
+#include "reference_wide.h"
+#include "trig.h"
 
 namespace {
-
-using Wide = long double;
 
 struct Vec {
   double x, y, z;
@@ -28,7 +28,7 @@ Wide Quotient(Wide a, Wide b) {
 
 Wide Root(Wide v) {
   if (v < 0) Fail(FloatFaultKind::InvalidOperation);
-  return std::sqrt(v);
+  return WideSqrt(v);
 }
 
 // From the first point to the second.
@@ -64,8 +64,10 @@ void ReferenceSetView(double Alfa, double Beta, double (&M)[3][2]) {
   const double a = Radians(A);
   const double b = Radians(Beta);
 
-  const Vec D{Store(Wide(std::cos(a)) * std::cos(b)), Store(Wide(std::sin(a)) * std::cos(b)),
-              std::sin(b)};
+  // Sine and cosine are the engine's correctly rounded ones (test_trig holds
+  // them against exact values); the C libraries differ in the last bit.
+  const Vec D{Store(Wide(RoundedCos(a)) * RoundedCos(b)), Store(Wide(RoundedSin(a)) * RoundedCos(b)),
+              RoundedSin(b)};
 
   const Vec P{Store(Quotient(1, D.x)), 0, 0};
   const Vec Q{0, Store(Quotient(1, D.y)), 0};
@@ -82,7 +84,7 @@ void ReferenceSetView(double Alfa, double Beta, double (&M)[3][2]) {
   M[1][0] = Store(Cy * Root(1 - Wide(Ty) * Ty));
   M[1][1] = Store(Wide(Cy) * Ty);
   M[2][0] = 0;
-  M[2][1] = std::cos(b);
+  M[2][1] = RoundedCos(b);
 
   if (!(Alfa > 90)) return;
   if (Alfa >= 270) {

@@ -42,15 +42,16 @@ TEST(FloatFault, CheckedRejectsNonFiniteValues) {
   EXPECT_EQ(FaultOf([&] { Checked(-inf); }), Overflow);
   EXPECT_EQ(FaultOf([] { Checked(std::numeric_limits<double>::quiet_NaN()); }), Overflow);
   // An extended value beyond the double range overflows when stored.
-  EXPECT_EQ(FaultOf([] { Checked(1e308L * 10); }), Overflow);
-  EXPECT_EQ(Checked(1.5L), 1.5);
+  EXPECT_EQ(FaultOf([] { Checked(TExtended(1e308) * 10); }), Overflow);
+  EXPECT_EQ(Checked(TExtended(1.5)), 1.5);
 }
 
 TEST(FloatFault, SquareRootOfANegativeIsInvalid) {
-  EXPECT_EQ(FaultOf([] { SqrtExt(-1e-30L); }), Invalid);
-  EXPECT_EQ(SqrtExt(-0.0L), 0.0L);
-  EXPECT_EQ(SqrtExt(0.0L), 0.0L);
-  EXPECT_EQ(SqrtExt(2.25L), 1.5L);
+  EXPECT_EQ(FaultOf([] { SqrtExt(-1e-30); }), Invalid);
+  EXPECT_TRUE(std::signbit(SqrtExt(-0.0).ToDouble()));
+  EXPECT_EQ(SqrtExt(-0.0).ToDouble(), 0.0);
+  EXPECT_EQ(SqrtExt(0.0).ToDouble(), 0.0);
+  EXPECT_EQ(SqrtExt(2.25).ToDouble(), 1.5);
 }
 
 struct RoundCase {

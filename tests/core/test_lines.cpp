@@ -98,7 +98,7 @@ void ExpectWriteOrder(TPixelPoint p1, TPixelPoint p2, const TPixels& order) {
 }
 
 TEST(PutLine, WritesInTheListedOrder) {
-  if (!WriteTracingAvailable()) GTEST_SKIP() << "memory tools own the fault handler";
+  if (!WriteTracingAvailable()) GTEST_SKIP() << "no write tracing here (sanitizers, WebAssembly)";
   for (const Worked& w : WorkedLines) ExpectWriteOrder(w.p1, w.p2, w.pixels);
   // Vertical lines run from P1 to P2; all others from the left endpoint.
   const std::pair<TPixelPoint, TPixelPoint> more[] = {

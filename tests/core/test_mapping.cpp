@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fpfault.h"
+#include "reference_wide.h"
 #include "view3d.h"
 #include "view_fixture.h"
 
@@ -152,8 +153,8 @@ TEST(Mapping, OffsetsUseTheStoredScales) {
     PrepareFreshView(View);
     View.SetWindow(x1, x2, y1, y2);
     // The differences may be carried wider inside the quotients.
-    const double kx = static_cast<double>(500.0L / (static_cast<long double>(x2) - x1));
-    const double ky = static_cast<double>(505.0L / (static_cast<long double>(y2) - y1));
+    const double kx = static_cast<double>(Wide(500) / (Wide(x2) - x1));
+    const double ky = static_cast<double>(Wide(505) / (Wide(y2) - y1));
     const double qx = -x1 * kx;
     const double qy = y2 * ky;
     ASSERT_EQ(std::memcmp(&View.KX, &kx, sizeof kx), 0) << x1 << " " << x2;

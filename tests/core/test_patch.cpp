@@ -10,6 +10,7 @@
 #include "patch.h"
 #include "patchdata.h"
 #include "reference_picture.h"
+#include "reference_wide.h"
 #include "start.h"
 #include "view3d.h"
 #include "view_fixture.h"
@@ -201,7 +202,7 @@ TEST(DrawPatch, FitsTheTopBoundInTheWrittenOrder) {
   // About one window in ten thousand tells the orders apart.
   for (int n = 0; n < 500000; ++n) {
     const double x1 = bound(rng), x2 = bound(rng), y1 = bound(rng);
-    const long double product = (static_cast<long double>(x2) - x1) * 505;
+    const Wide product = (Wide(x2) - x1) * 505;
     const double want = static_cast<double>(product / 500 + y1);
     const double got = FitY2(x1, x2, y1, 500, 505);
     ASSERT_TRUE(SameBits(got, want)) << x1 << " " << x2 << " " << y1;

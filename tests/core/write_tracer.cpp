@@ -33,7 +33,8 @@ void OnFault(int sig, siginfo_t* info, void*) {
 }  // namespace
 
 bool WriteTracingAvailable() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // WebAssembly has no memory protection to trap on.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__EMSCRIPTEN__)
   return false;
 #else
   return true;

@@ -12,7 +12,8 @@
 #include "bitmap.h"
 #include "geometry.h"
 
-// False where memory tools own the fault handling (sanitizer builds).
+// False where memory tools own the fault handling (sanitizer builds) or
+// memory cannot be protected (WebAssembly).
 bool WriteTracingAvailable();
 
 // The pixels hit by the first write to each page, in the order of those

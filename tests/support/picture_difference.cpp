@@ -4,10 +4,13 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef QUILTMERE_TEST_PICTURE_FILES
 #include "picture.h"
+#endif
 
 namespace {
 
+#ifdef QUILTMERE_TEST_PICTURE_FILES
 namespace fs = std::filesystem;
 
 // A case name as a file name.
@@ -53,6 +56,7 @@ QImage DiffImage(const QImage& Got, const QImage& Want) {
   }
   return diff;
 }
+#endif
 
 bool SameBytes(const TBitmap& A, const TBitmap& B) {
   if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
@@ -64,6 +68,7 @@ bool SameBytes(const TBitmap& A, const TBitmap& B) {
 
 }  // namespace
 
+#ifdef QUILTMERE_TEST_PICTURE_FILES
 std::string PictureDifference(const QImage& GotImage, const QImage& WantImage,
                               std::string_view Case, std::string_view IfMeant) {
   // Compared as opaque RGB, whatever format each came in.
@@ -105,3 +110,16 @@ std::string PictureDifference(const TBitmap& Got, const TBitmap& Want, std::stri
   if (SameBytes(Got, Want)) return {};
   return PictureDifference(PictureImage(Got), PictureImage(Want), Case, IfMeant);
 }
+#else
+std::string PictureDifference(const TBitmap& Got, const TBitmap& Want, std::string_view Case,
+                              std::string_view) {
+  if (SameBytes(Got, Want)) return {};
+  if (Got.Width() != Want.Width() || Got.Height() != Want.Height())
+    return std::string(Case) + ": the pictures differ in size";
+  long differing = 0;
+  for (int r = 0; r < Got.Height(); ++r)
+    for (int x = 0; x < Got.Width(); ++x)
+      differing += std::memcmp(Got.ScanLine(r) + 3 * x, Want.ScanLine(r) + 3 * x, 3) != 0;
+  return std::string(Case) + ": " + std::to_string(differing) + " pixels differ";
+}
+#endif
