@@ -17,4 +17,4 @@ emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$node;--no-experimental-fetch" \
   "-DQUILTMERE_NATIVE_START_PARITY=$(realpath "$desktop")/tests/core/start_parity"
 cmake --build build-wasm
-ctest --test-dir build-wasm --output-on-failure
+ctest --test-dir build-wasm --output-on-failure --parallel "$(nproc)"
