@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 bash scripts/wasm-tests.sh build
 bash scripts/web.sh build-web
 /usr/bin/python3 tests/web/test_page.py build-web/quiltmere.html build/quiltmere-render
@@ -32,7 +32,7 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initi
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$PWD/tests/robust/lsan.supp:print_suppressions=0"
 suite=0
-ctest --test-dir build-asan --output-on-failure || suite=$?
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" || suite=$?
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 if [ -n "$(ls -A "$reports")" ]; then
   for report in "$reports"/*; do

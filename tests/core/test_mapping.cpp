@@ -146,11 +146,14 @@ TEST(Mapping, AFaultingWindowKeepsWhatWasNotYetStored) {
 TEST(Mapping, OffsetsUseTheStoredScales) {
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> bound(-1000, 1000);
+  // One view for all windows: SetWindow reads only the picture's size, and
+  // a fresh 500 x 505 picture for each window made this test the slowest
+  // under the sanitizers.
+  TView3D View;
+  PrepareFreshView(View);
   for (int n = 0; n < 20000; ++n) {
     const double x1 = bound(rng), x2 = bound(rng), y1 = bound(rng), y2 = bound(rng);
     if (x1 == x2 || y1 == y2) continue;
-    TView3D View;
-    PrepareFreshView(View);
     View.SetWindow(x1, x2, y1, y2);
     // The differences may be carried wider inside the quotients.
     const double kx = static_cast<double>(Wide(500) / (Wide(x2) - x1));
