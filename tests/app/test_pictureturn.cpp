@@ -8,22 +8,18 @@
 #include <QEnterEvent>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
 #include "picture.h"
 #include "pictures.h"
-#include "program.h"
+#include "program_test.h"
 
 struct TMove {
   int X, Y;  // from the press, in device-independent pixels
 };
 Q_DECLARE_METATYPE(QList<TMove>)
 
-class TPictureTurnTest : public QObject {
+class TPictureTurnTest : public TProgramTest {
   Q_OBJECT
-  std::unique_ptr<TFreshProgram> Program;
-
-  TControl_Panel& Panel() const { return Program->Panel(); }
   QWidget* Image() const { return Draw3D->Image; }
 
   void ClickStart() { QTest::mouseClick(Panel().Start_Button, Qt::LeftButton); }
@@ -71,12 +67,6 @@ class TPictureTurnTest : public QObject {
   }
 
 private slots:
-  void init() {
-    Program = std::make_unique<TFreshProgram>();
-    QVERIFY(Program->Start());
-  }
-  void cleanup() { Program.reset(); }
-
   void dragTurns_data() {
     QTest::addColumn<QList<TMove>>("moves");
     QTest::addColumn<int>("alfa");
