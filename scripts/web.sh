@@ -6,6 +6,8 @@
 #   bash scripts/web.sh [OUT_DIR]     (default build-web; writes quiltmere.html)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Emscripten and node-acorn, on a fresh machine too.
+bash scripts/install-deps.sh
 out=${1:-build-web}
 mkdir -p "$out"
 # Debian's Node looks for node-acorn, which the optimizer needs, here.
