@@ -79,16 +79,14 @@ const TControlDesign Controls[] = {
      "Vertical viewing angle in degrees, the elevation; every change redraws"},
 };
 
-// The step of the angle spin edits' arrows and Up and Down keys.
-constexpr int AngleStep = 5;
-
 QWidget* Make(const TControlDesign& Design, QWidget* Parent) {
   const QString text = QString::fromUtf8(Design.Text);
   switch (Design.Kind) {
     case TKind::Button: return new TButton(text, Parent);
     case TKind::Edit: return new TEdit(text, Parent);
     case TKind::Readout: return new TReadoutEdit(text, Parent);
-    case TKind::Spin: return new TSpinEdit(MinAngle, MaxAngle, AngleStep, text.toInt(), Parent);
+    case TKind::Spin:
+      return new TSpinEdit(MinAngle, MaxAngle, AngleIncrement, text.toInt(), Parent);
     case TKind::Label: break;
   }
   auto* label = new QLabel(text, Parent);
