@@ -28,24 +28,41 @@ bool WritePicture(const TPictureSource& Picture, TPictureFormat Format, int Scal
   return false;
 }
 
+namespace {
+
+// The picture made in memory, in Made; an empty text, or why it could not be
+// made.
+QString MakePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
+                    QByteArray& Made) {
+  QBuffer buffer(&Made);
+  buffer.open(QIODevice::WriteOnly);
+  if (!WritePicture(Picture, Format, Scale, buffer))
+    return QStringLiteral("the %1 picture could not be made").arg(FormatName(Format).toUpper());
+  return {};
+}
+
+}  // namespace
+
 QString PutPicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
                    QIODevice& Device) {
-  QBuffer made;
-  made.open(QIODevice::WriteOnly);
-  if (!WritePicture(Picture, Format, Scale, made))
-    return QStringLiteral("the %1 picture could not be made").arg(FormatName(Format).toUpper());
-  if (!WriteFully(Device, made.data().constData(), made.size())) return Device.errorString();
+  QByteArray made;
+  if (QString why = MakePicture(Picture, Format, Scale, made); !why.isEmpty()) return why;
+  if (!WriteFully(Device, made.constData(), made.size())) return Device.errorString();
   return {};
 }
 
 QString SavePicture(const TPictureSource& Picture, TPictureFormat Format, int Scale,
                     const QString& FileName) {
-  // No QSaveFile: its sync to disk would cost more than the drawing when
-  // the tool writes a run of views.
+  // Made in memory first, so a picture that cannot be made leaves any file
+  // of that name as it was. No QSaveFile: its sync to disk would cost more
+  // than the drawing when the tool writes a run of views.
+  QByteArray made;
+  if (QString why = MakePicture(Picture, Format, Scale, made); !why.isEmpty()) return why;
   QFile file(FileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
     return file.errorString();
-  QString why = PutPicture(Picture, Format, Scale, file);
-  if (!why.isEmpty()) DiscardFile(file);
+  if (WriteFully(file, made.constData(), made.size())) return {};
+  QString why = file.errorString();
+  DiscardFile(file);
   return why;
 }

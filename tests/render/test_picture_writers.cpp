@@ -7,11 +7,16 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "framename.h"
 #include "gifpicture.h"
 #include "patch.h"
+#include "picturefile.h"
 #include "pngpicture.h"
 #include "vectorpicture.h"
 
@@ -131,6 +136,23 @@ TEST(GifAnimation, WhatAFileCannotHoldExactlyIsRefused) {
   ASSERT_TRUE(other.Add(Painted(20, 20, [](int) { return qRgb(0, 0, 0); })));
   EXPECT_FALSE(other.Add(Painted(21, 20, [](int) { return qRgb(0, 0, 0); })));
   EXPECT_EQ(other.Error().toStdString(), "a frame differs in size from the first");
+}
+
+// A picture that cannot be made is made before the file is opened, so a
+// file of that name keeps what it held.
+TEST(SavePicture, APictureThatCannotBeMadeLeavesTheFileAsItWas) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("quiltmere-keep-" + std::to_string(::getpid()) + ".gif");
+  { std::ofstream(path, std::ios::binary) << "earlier picture"; }
+  const TBitmap many = Painted(20, 20, [](int k) { return qRgb(k % 256, k / 256, 0); });
+  const TLineLog lines;
+  const QString why = SavePicture({many, lines}, TPictureFormat::Gif, 1,
+                                  QString::fromStdString(path.string()));
+  EXPECT_EQ(why.toStdString(), "the GIF picture could not be made");
+  std::ifstream in(path, std::ios::binary);
+  const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(held, "earlier picture");
+  std::filesystem::remove(path);
 }
 
 std::string Svg(const TLineLog& Log) {
