@@ -214,6 +214,32 @@
       fitText(label);
   }
 
+  // Zooming, or moving to another screen, changes the canvas's size in
+  // device pixels. Engines that report the device-pixel box tell it
+  // directly; everywhere a resize of the window and a change of the screen's
+  // resolution tell it too.
+  function watchScale() {
+    window.addEventListener("resize", fitCanvas);
+    if (typeof ResizeObserver === "function") {
+      try {
+        new ResizeObserver(fitCanvas).observe(canvas, { box: "device-pixel-content-box" });
+      } catch (e) {
+        // This engine knows no device-pixel box: the watches below suffice.
+      }
+    }
+    watchResolution();
+  }
+
+  function watchResolution() {
+    if (typeof window.matchMedia !== "function") return;
+    const query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    if (typeof query.addEventListener !== "function") return;
+    query.addEventListener("change", () => {
+      fitCanvas();
+      watchResolution();
+    }, { once: true });
+  }
+
   function wire() {
     $("Start_Button").addEventListener("click", Construction);
     $("Exit_Button").addEventListener("click", exit);
@@ -356,10 +382,7 @@
     context.putImageData(picture, 0, 0);
     wire();
     fitCanvas();
-    // Zooming, or moving to another screen, changes the canvas's size in
-    // device pixels.
-    new ResizeObserver(fitCanvas).observe(canvas, { box: "device-pixel-content-box" });
-    window.addEventListener("resize", fitCanvas);
+    watchScale();
     $("Loading").hidden = true;
     $("App").hidden = false;
     fitCaptions();
@@ -373,10 +396,34 @@
   // mouse or keys sets the angles through setSpinText).
   window.Quiltmere = { ready: false, setSpinText, viewLink, pngBlob, svgBlob, timing };
 
-  // The module came with the page, as base64: handing it over keeps the
-  // engine from fetching it.
-  const binary = atob(QuiltmereModule);
-  const wasmBinary = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) wasmBinary[i] = binary.charCodeAt(i);
-  QuiltmereEngine({ wasmBinary }).then(ready);
+  // The engine could not start: say so, and what the user can do, instead
+  // of "starting" for ever.
+  function startFailed(reason) {
+    $("App").hidden = true;
+    $("Loading").hidden = true;
+    $("StartReason").textContent = reason;
+    $("StartFailed").hidden = false;
+    window.Quiltmere.failed = reason;
+  }
+
+  function start() {
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+      startFailed("This browser cannot run WebAssembly, or it is turned off.");
+      return;
+    }
+    // The module came with the page, as base64: handing it over keeps the
+    // engine from fetching it.
+    const binary = atob(QuiltmereModule);
+    const wasmBinary = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) wasmBinary[i] = binary.charCodeAt(i);
+    QuiltmereEngine({ wasmBinary }).then(ready).catch((error) => {
+      startFailed("The engine stopped while starting (" + String(error && error.message || error) + ").");
+    });
+  }
+
+  try {
+    start();
+  } catch (error) {
+    startFailed("The engine stopped while starting (" + String(error && error.message || error) + ").");
+  }
 })();
