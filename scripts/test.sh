@@ -9,22 +9,41 @@
 #   FUZZ_SECONDS=N  seconds per fuzz target (default 30; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Where the minutes go: each phase's wall-clock time, listed at the end.
+phases=()
+phase_start=$SECONDS
+phase() {
+  phases+=("$(printf '%4d s  %s' $((SECONDS - phase_start)) "$1")")
+  phase_start=$SECONDS
+}
+trap 'printf "test.sh: time per phase\n"; printf "  %s\n" "${phases[@]}"; printf "  %4d s  in all\n" "$SECONDS"' EXIT
+
 bash scripts/install-deps.sh
+phase "installing packages"
 cmake -S . -B build -G Ninja
 cmake --build build
+phase "normal build"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+phase "normal suite"
 bash scripts/wasm-tests.sh build
+phase "WebAssembly build and tests"
 bash scripts/web.sh build-web
+phase "page build"
 /usr/bin/python3 tests/web/test_page.py build-web/quiltmere.html build/quiltmere-render
+phase "page tests"
 bash scripts/static-analysis.sh build
+phase "static analysis"
 
 # Sanitizers: any report ends the process that made it, so its test fails.
 # Reports also go to files, so that one from a process whose end no test
 # looks at (a program started in the background) still fails the run.
 # Leaks count as reports, except the few that libraries below us keep until
 # exit on purpose (tests/robust/lsan.supp).
-cmake -S . -B build-asan -G Ninja -DQUILTMERE_SANITIZE=ON
+# The benchmarks have no tests: the sanitized build leaves them out.
+cmake -S . -B build-asan -G Ninja -DQUILTMERE_SANITIZE=ON -DQUILTMERE_BUILD_BENCH=OFF
 cmake --build build-asan
+phase "sanitized build"
 reports="$PWD/build-asan/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
@@ -43,8 +62,10 @@ if [ -n "$(ls -A "$reports")" ]; then
   exit 1
 fi
 [ "$suite" -eq 0 ] || exit "$suite"
+phase "sanitized suite"
 
 fuzz_seconds=${FUZZ_SECONDS:-30}
 if [ "$fuzz_seconds" -gt 0 ]; then
   bash scripts/fuzz.sh "$fuzz_seconds"
+  phase "fuzzing"
 fi
