@@ -93,7 +93,7 @@ private slots:
     QTest::newRow("red on black") << QColor(Qt::red) << QColor(Qt::black) << 5.25;
     QTest::newRow("green on black") << QColor(Qt::green) << QColor(Qt::black) << 15.3;
     QTest::newRow("blue on black") << QColor(Qt::blue) << QColor(Qt::black) << 2.44;
-    // The faded grey the issue saw: disabled text on the disabled base.
+    // A faded grey: the disabled palette's text on its base, far too pale to read.
     QTest::newRow("#bebebe on #efefef") << QColor(0xbe, 0xbe, 0xbe) << QColor(0xef, 0xef, 0xef)
                                         << 1.61;
   }
