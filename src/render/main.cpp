@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
       !SourceDate())
     std::fprintf(stderr,
                  "quiltmere-render: warning: SOURCE_DATE_EPOCH '%s' is not a whole number of "
-                 "seconds since 1970; the PDF has no creation date\n",
+                 "seconds from 1970 to the end of 9999; the PDF has no creation date\n",
                  qgetenv("SOURCE_DATE_EPOCH").constData());
 
   if (options.Ranges && options.Format == TPictureFormat::Gif) return WriteAnimation(options);
