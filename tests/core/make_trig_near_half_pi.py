@@ -16,7 +16,8 @@ in the last place either side, positive and negative, for k = 1 to 8, for
 the 30 k up to 10^6 whose nearest double lies closest to k * pi/2 (found
 over every k with pi/2 to 300 bits from bc), for 20 more k up to 10^6 drawn
 with a fixed seed, and for the largest k whose multiple lies below 2^26,
-the end of the domain RoundedSin and RoundedCos promise.
+the end of the domain RoundedSin and RoundedCos promise, and for the 10 k
+whose nearest double lies closest to k * pi/2 between 2^25 and that end.
 """
 import heapq
 import math
@@ -58,10 +59,12 @@ def chosen_ks():
     draw = random.Random(20261215)
     ks.update(draw.randrange(9, 10 ** 6) for _ in range(20))
     limit = 2 ** 26
-    k = int(limit / (math.pi / 2)) + 2
-    while nearest(k)[0] >= limit:
-        k -= 1
-    ks.add(k)
+    last = int(limit / (math.pi / 2)) + 2
+    while nearest(last)[0] >= limit:
+        last -= 1
+    ks.add(last)
+    top = range(int(limit / 2 / (math.pi / 2)), last + 1)
+    ks.update(heapq.nsmallest(10, top, key=lambda k: nearest(k)[1]))
     return sorted(ks)
 
 

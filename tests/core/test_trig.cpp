@@ -54,7 +54,7 @@ TEST(RoundedTrig, MatchesTheExactValuesRoundedToNearest) {
 
 // Near k * pi/2 one of the two is tiny, all of it what the reduction leaves
 // of the argument: the nearest doubles to k * pi/2 and a few either side,
-// for k among them the hardest up to 10^6 and the last below 2^26.
+// for k among them the hardest up to 10^6 and from 2^25 to 2^26.
 const struct {
   long K;
   double X, Sin, Cos;
@@ -63,7 +63,7 @@ const struct {
 };
 
 TEST(RoundedTrig, RoundsCorrectlyNearMultiplesOfHalfPi) {
-  ASSERT_EQ(std::size(NearHalfPi), 590u);
+  ASSERT_EQ(std::size(NearHalfPi), 690u);
   int misses = 0;
   for (const auto& c : NearHalfPi) {
     const double sin = RoundedSin(c.X), cos = RoundedCos(c.X);
