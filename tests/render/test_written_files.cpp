@@ -112,8 +112,9 @@ struct TSourceDateCase {
 };
 
 // SOURCE_DATE_EPOCH up to the last second a PDF date can give, the end of
-// the year 9999, is the PDF's creation date; anything else gives a PDF
-// without a date, and says so.
+// the year 9999, is the PDF's creation date, in UTC wherever the machine
+// is (here 14 hours ahead of it); anything else gives a PDF without a date,
+// and says so.
 TEST(WrittenFiles, SourceDatesToTheEndOf9999AndNoOther) {
   const TSourceDateCase cases[] = {
       {"0", "D:19700101000000Z"},
@@ -130,7 +131,8 @@ TEST(WrittenFiles, SourceDatesToTheEndOf9999AndNoOther) {
   for (const TSourceDateCase& c : cases) {
     SCOPED_TRACE(c.Value);
     const TToolRun r =
-        Launch(dir, {.Args = {"--out", "p.pdf"}, .Env = {"SOURCE_DATE_EPOCH=" + std::string(c.Value)}});
+        Launch(dir, {.Args = {"--out", "p.pdf"},
+                     .Env = {"TZ=QMT-14", "SOURCE_DATE_EPOCH=" + std::string(c.Value)}});
     EXPECT_EQ(r.Status, 0);
     const std::string pdf = ReadFile(dir.Path() / "p.pdf");
     if (c.Date) {
