@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need
 # (libgif-dev encodes the animated pictures and python3-pil decodes them in
-# the tests; librsvg2-bin draws the window icon, help2man writes the manual pages;
+# the tests; qpdf checks the structure of the PDFs written; librsvg2-bin draws the window icon, help2man writes the manual pages;
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
 # are the static analysis of scripts/test.sh; emscripten with node-acorn
 # builds the web page, which chromium, chromium-driver, python3-selenium and
@@ -17,7 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev python3-pil
   xvfb xauth xdotool x11-utils imagemagick libxdamage-dev
-  librsvg2-bin poppler-utils
+  librsvg2-bin poppler-utils qpdf
   fonts-dejavu-core
   clang libclang-rt-dev clang-tidy cppcheck python3
   dpkg-dev fakeroot file desktop-file-utils

@@ -11,11 +11,11 @@
 
 namespace {
 
-// A colour table of the palette's colours, padded to the power of two GIF
-// needs.
+// A colour table of Size entries: the palette's first colours, padded with
+// black to that size.
 ColorMapObject* ColourMap(const TPalette& Palette, int Size) {
   std::vector<GifColorType> colours(static_cast<std::size_t>(Size), GifColorType{0, 0, 0});
-  for (int k = 0; k < Palette.Colours.size(); ++k) {
+  for (int k = 0; k < std::min<int>(Size, static_cast<int>(Palette.Colours.size())); ++k) {
     const QRgb c = Palette.Colours[k];
     colours[static_cast<std::size_t>(k)] = {static_cast<GifByteType>(qRed(c)),
                                             static_cast<GifByteType>(qGreen(c)),
@@ -24,10 +24,11 @@ ColorMapObject* ColourMap(const TPalette& Palette, int Size) {
   return GifMakeMapObject(Size, colours.data());
 }
 
-int TableSize(const TPalette& Palette) {
-  const int needed = static_cast<int>(Palette.Colours.size());
+// The size of a colour table for colours 0 to Colours - 1: the power of
+// two GIF needs, at least 2.
+int TableSize(int Colours) {
   int size = 2;
-  while (size < needed) size *= 2;
+  while (size < Colours) size *= 2;
   return size;
 }
 
@@ -97,6 +98,7 @@ bool TGifAnimation::Add(const TBitmap& Bitmap) {
   const int w = right - left + 1, h = bottom - top + 1;
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
   std::uint8_t* to = indices.data();
+  int highest = 0;  // the highest colour number the frame uses
   for (int r = top; r <= bottom; ++r) {
     const std::uint8_t* now = Bitmap.ScanLine(r) + 3 * static_cast<std::ptrdiff_t>(left);
     const std::uint8_t* last = nullptr;
@@ -108,13 +110,14 @@ bool TGifAnimation::Add(const TBitmap& Bitmap) {
           return Fail(QStringLiteral("the picture has more than 256 colours, more than a GIF "
                                      "holds exactly"));
         last = now;
+        highest = std::max(highest, index);
       }
       *to = static_cast<std::uint8_t>(index);
     }
   }
 
   if (Count == 0 && !Start(W, H)) return false;
-  if (!PutFrame(left, top, w, h, indices)) return false;
+  if (!PutFrame(left, top, w, h, highest, indices)) return false;
   Previous.resize(row * H);
   for (int r = 0; r < H; ++r) std::memcpy(&Previous[r * row], Bitmap.ScanLine(r), row);
   ++Count;
@@ -128,7 +131,7 @@ bool TGifAnimation::Start(int W, int H) {
   Gif = EGifOpen(this, WriteToDevice, &error);
   if (!Gif) return Fail(QString::fromUtf8(GifErrorString(error)));
   EGifSetGifVersion(Gif, true);
-  GlobalColours = TableSize(Palette);
+  GlobalColours = TableSize(static_cast<int>(Palette.Colours.size()));
   ColorMapObject* map = ColourMap(Palette, GlobalColours);
   const bool ok = map && EGifPutScreenDesc(Gif, W * Scale, H * Scale, 8, 0, map) == GIF_OK;
   GifFreeMapObject(map);
@@ -141,7 +144,7 @@ bool TGifAnimation::Start(int W, int H) {
   return true;
 }
 
-bool TGifAnimation::PutFrame(int Left, int Top, int W, int H,
+bool TGifAnimation::PutFrame(int Left, int Top, int W, int H, int Highest,
                              const std::vector<std::uint8_t>& Indices) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
@@ -153,11 +156,11 @@ bool TGifAnimation::PutFrame(int Left, int Top, int W, int H,
   if (EGifPutExtension(Gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK)
     return Fail(Device.errorString());
 
-  // A colour met after the file's table was written brings a table of
-  // the frame's own.
+  // A frame that uses a colour met after the file's table was written
+  // brings a table of its own, as large as its colour numbers need; the
+  // others use the file's.
   ColorMapObject* local = nullptr;
-  const int needed = TableSize(Palette);
-  if (needed > GlobalColours && !(local = ColourMap(Palette, needed)))
+  if (Highest >= GlobalColours && !(local = ColourMap(Palette, TableSize(Highest + 1))))
     return Fail(QStringLiteral("no memory for the colour table"));
   const bool described = EGifPutImageDesc(Gif, Left * Scale, Top * Scale, W * Scale, H * Scale,
                                           false, local) == GIF_OK;

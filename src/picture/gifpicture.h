@@ -42,7 +42,9 @@ public:
 
 private:
   bool Start(int W, int H);
-  bool PutFrame(int Left, int Top, int W, int H, const std::vector<std::uint8_t>& Indices);
+  // Highest: the highest colour number in Indices.
+  bool PutFrame(int Left, int Top, int W, int H, int Highest,
+                const std::vector<std::uint8_t>& Indices);
   bool Fail(const QString& Reason);
   static int WriteToDevice(GifFileType* Gif, const GifByteType* Data, int Size);
 

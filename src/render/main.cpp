@@ -49,8 +49,9 @@ const char* const Usage =
     "                 every pixel, nothing smoothed; an SVG or PDF document is N\n"
     "                 times 500 x 505 (pixels, or points for PDF)\n"
     "  --frame-ms N   how long each view of an animated GIF shows, in\n"
-    "                 milliseconds (default 40); GIF counts in tens, so another\n"
-    "                 time is rounded to the nearest ten, with a warning\n"
+    "                 milliseconds, 5 to 655354 (default 40); GIF counts in\n"
+    "                 tens, so another time is rounded to the nearest ten, with\n"
+    "                 a warning\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -245,7 +246,7 @@ int main(int argc, char** argv) {
       !SourceDate())
     std::fprintf(stderr,
                  "quiltmere-render: warning: SOURCE_DATE_EPOCH '%s' is not a whole number of "
-                 "seconds since 1970; the PDF has no creation date\n",
+                 "seconds from 1970 to the end of 9999; the PDF has no creation date\n",
                  qgetenv("SOURCE_DATE_EPOCH").constData());
 
   if (options.Ranges && options.Format == TPictureFormat::Gif) return WriteAnimation(options);

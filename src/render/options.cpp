@@ -76,12 +76,17 @@ void ReadAngle(const std::string& Name, const std::string& Text, std::vector<std
                        std::to_string(MinAngle) + ", as the panel reads it");
 }
 
+// The milliseconds --frame-ms takes: every time that rounds, half up, to
+// from 1 to MaxGifDelay of GIF's units (5 to 655354 for units of 10 ms).
+constexpr int ShortestFrameMs = GifTimeUnitMs - GifTimeUnitMs / 2;
+constexpr int LongestFrameMs = MaxGifDelay * GifTimeUnitMs + GifTimeUnitMs / 2 - 1;
+
 // Milliseconds a frame, to GIF's unit of 10 ms; a time between units is
 // rounded to the nearest, with a warning.
 std::optional<int> ReadFrameMs(const std::string& Text, std::vector<std::string>& Warnings) {
   const std::optional<std::int32_t> n = WholeNumber(Text);
-  constexpr int Unit = GifTimeUnitMs, Longest = MaxGifDelay * GifTimeUnitMs;
-  if (!n || *n < Unit / 2 || *n > Longest) return std::nullopt;
+  constexpr int Unit = GifTimeUnitMs;
+  if (!n || *n < ShortestFrameMs || *n > LongestFrameMs) return std::nullopt;
   const int units = (*n + Unit / 2) / Unit;
   if (units * Unit != *n)
     Warnings.push_back("--frame-ms " + Text + " is not a multiple of " + std::to_string(Unit) +
@@ -212,8 +217,8 @@ bool ResolveFrameMs(const std::optional<std::string>& FrameMs, TRenderOptions& o
   const std::optional<int> units = ReadFrameMs(*FrameMs, o.Warnings);
   if (!units) {
     Why = "--frame-ms takes a whole number of milliseconds from " +
-          std::to_string(GifTimeUnitMs) + " to " + std::to_string(MaxGifDelay * GifTimeUnitMs) +
-          ", not " + Quoted(*FrameMs);
+          std::to_string(ShortestFrameMs) + " to " + std::to_string(LongestFrameMs) +
+          " (rounded to GIF's tens), not " + Quoted(*FrameMs);
     return false;
   }
   o.FrameDelay = *units;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -12,29 +13,38 @@ namespace {
 constexpr auto Quiet = std::chrono::milliseconds(500);
 constexpr auto Redraw = std::chrono::milliseconds(100);
 
+void PutOnStderr(const std::string& Text) {
+  std::fputs(Text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 TProgress::TProgress(long Total)
-    : Total(Total), Terminal(Total > 1 && isatty(STDERR_FILENO)), Begun(TClock::now()) {}
+    : TProgress(Total, isatty(STDERR_FILENO) != 0, {TClock::now, PutOnStderr}) {}
+
+TProgress::TProgress(long Total, bool Terminal, TOutside Outside)
+    : Total(Total), Terminal(Total > 1 && Terminal), Outside(std::move(Outside)),
+      Begun(this->Outside.Now()) {}
 
 void TProgress::Step() {
   ++Done;
   if (!Terminal || Done >= Total) return;
-  const TClock::time_point now = TClock::now();
+  const TClock::time_point now = Outside.Now();
   if (now - Begun < Quiet || (Showing && now - Shown < Redraw)) return;
   const double spent = std::chrono::duration<double>(now - Begun).count();
   const long left =
       std::lround(spent * static_cast<double>(Total - Done) / static_cast<double>(Done));
-  std::fprintf(stderr, "\r%ld of %ld views, %ld:%02ld left\033[K", Done, Total, left / 60,
-               left % 60);
-  std::fflush(stderr);
+  char line[96];
+  std::snprintf(line, sizeof line, "\r%ld of %ld views, %ld:%02ld left\033[K", Done, Total,
+                left / 60, left % 60);
+  Outside.Put(line);
   Showing = true;
   Shown = now;
 }
 
 void TProgress::Clear() {
   if (!Showing) return;
-  std::fputs("\r\033[K", stderr);
-  std::fflush(stderr);
+  Outside.Put("\r\033[K");
   Showing = false;
 }

@@ -4,10 +4,23 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 class TProgress {
 public:
+  using TClock = std::chrono::steady_clock;
+  // What the line needs from outside: the time now, and where its text
+  // goes.
+  struct TOutside {
+    std::function<TClock::time_point()> Now;
+    std::function<void(const std::string&)> Put;
+  };
+
+  // On stderr, when that is a terminal, timed by the steady clock.
   explicit TProgress(long Total);
+  // Shown through Outside, when Terminal says there is one to show it on.
+  TProgress(long Total, bool Terminal, TOutside Outside);
   ~TProgress() { Clear(); }
   TProgress(const TProgress&) = delete;
   TProgress& operator=(const TProgress&) = delete;
@@ -18,9 +31,9 @@ public:
   void Clear();
 
 private:
-  using TClock = std::chrono::steady_clock;
   const long Total;
   const bool Terminal;
+  const TOutside Outside;
   const TClock::time_point Begun;
   TClock::time_point Shown;
   long Done = 0;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEnterEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -262,6 +263,137 @@ private slots:
     SetFaultReporter(recording);
     QCOMPARE(boxes, 1);
     QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("25"));
+  }
+
+  // An arrow key with Ctrl, Shift or Alt (alone or together) is not a turn:
+  // the view and the picture stay as they were. The keypad's arrows turn.
+  void modifiedArrowsLeaveTheViewAlone_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("angles");
+    QTest::newRow("Ctrl") << int(Qt::ControlModifier) << QStringLiteral("20,30");
+    QTest::newRow("Shift") << int(Qt::ShiftModifier) << QStringLiteral("20,30");
+    QTest::newRow("Alt") << int(Qt::AltModifier) << QStringLiteral("20,30");
+    QTest::newRow("Ctrl+Shift") << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                << QStringLiteral("20,30");
+    QTest::newRow("Shift on the keypad") << int(Qt::ShiftModifier | Qt::KeypadModifier)
+                                         << QStringLiteral("20,30");
+    // Right, Up, Left, Down: back to the start, each step shown.
+    QTest::newRow("keypad alone") << int(Qt::KeypadModifier) << QStringLiteral("20,30");
+  }
+  void modifiedArrowsLeaveTheViewAlone() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, angles);
+    ClickStart();
+    QVERIFY(ActivateView());
+    TPaintLog paints;
+    const Qt::KeyboardModifiers held(modifiers);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down})
+      QTest::keyClick(Draw3D, key, held);
+    QCoreApplication::processEvents();
+    QCOMPARE(Angles(), angles);
+    QCOMPARE(paints.Shown.size(), std::size_t{held == Qt::KeypadModifier ? 4u : 0u});
+    QCOMPARE(ShowsView(20, 30), QString());
+    QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // While the button is down the drag holds the view: arrow keys turn
+  // nothing, neither then nor when the button comes up.
+  void arrowsDuringADragDoNothing() {
+    ClickStart();
+    QVERIFY(ActivateView());
+    QTest::mousePress(Image(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseMove(Image(), QPoint(240, 250));
+    QTRY_COMPARE(Angles(), QStringLiteral("25,30"));
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down}) {
+      QTest::keyClick(Draw3D, key);
+      QCOMPARE(Angles(), QStringLiteral("25,30"));
+    }
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(240, 250));
+    QCOMPARE(Angles(), QStringLiteral("25,30"));
+    QCOMPARE(ShowsView(25, 30), QString());
+  }
+
+  // A release that comes before the program followed the last motion lands
+  // where the button came up, not where the pointer last moved.
+  void aQuickReleaseLandsWhereTheButtonCameUp() {
+    ClickStart();
+    QTest::mousePress(Image(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseMove(Image(), QPoint(240, 250), 0);
+    QCOMPARE(Angles(), QStringLiteral("20,30"));  // not followed yet
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(230, 244));
+    QCOMPARE(Angles(), QStringLiteral("30,27"));
+    QCoreApplication::processEvents();  // the motion's turn, come too late
+    QCOMPARE(Angles(), QStringLiteral("30,27"));
+    QCOMPARE(ShowsView(30, 27), QString());
+  }
+
+  // The drag ends where the button comes up, inside the picture or outside
+  // the window, or, when the release went to another window, at the first
+  // motion without the button; the pointer then turns nothing.
+  void aReleaseOutsideEndsTheDrag_data() {
+    QTest::addColumn<bool>("releaseSeen");
+    QTest::addColumn<QString>("angles");
+    // 310 pixels to the left of the press: 155 degrees.
+    QTest::newRow("release outside the window") << true << QStringLiteral("175,30");
+    QTest::newRow("release seen by another window") << false << QStringLiteral("25,30");
+  }
+  void aReleaseOutsideEndsTheDrag() {
+    QFETCH(bool, releaseSeen);
+    QFETCH(QString, angles);
+    ClickStart();
+    QTest::mousePress(Image(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseMove(Image(), QPoint(240, 250));
+    QTRY_COMPARE(Angles(), QStringLiteral("25,30"));
+    const QPoint outside(-60, 250);
+    if (releaseSeen) QTest::mouseRelease(Image(), Qt::LeftButton, {}, outside);
+    // The pointer moves on with the button up; QTest would still send it
+    // held, so the events are made here.
+    for (const QPoint at : {outside, QPoint(100, 200), QPoint(400, 100)}) {
+      QMouseEvent move(QEvent::MouseMove, at, Image()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(Image(), &move);
+      QCoreApplication::processEvents();
+      QCOMPARE(Angles(), angles);
+    }
+    QCOMPARE(Image()->cursor().shape(), Qt::OpenHandCursor);
+    if (!releaseSeen) QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(400, 100));
+    QCOMPARE(Angles(), angles);
+    QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // A first "Start" whose fault came before the grids were built leaves
+  // nothing to turn: no hand, no drag, no key turns. A "Start" that builds
+  // them makes the picture turnable.
+  void aStartThatFaultsEarlyLeavesNothingToTurn() {
+    Panel().EditX1->setText(QStringLiteral("1e400"));
+    ClickStart();
+    QCOMPARE(Program->Reports, QStringList{QStringLiteral("Floating point overflow.")});
+    Program->Reports.clear();
+    const TBitmap before = Draw3D->View.Bitmap;
+    QVERIFY(ActivateView());
+    TPaintLog paints;
+    QEnterEvent enter(QPointF(200, 200), QPointF(200, 200), Image()->mapToGlobal(QPointF(200, 200)));
+    QCoreApplication::sendEvent(Image(), &enter);
+    QCOMPARE(Image()->cursor().shape(), Qt::ArrowCursor);
+    Drag(QPoint(250, 250), {{-40, 30}});
+    QCOMPARE(Image()->cursor().shape(), Qt::ArrowCursor);
+    QTest::keyClick(Draw3D, Qt::Key_Right);
+    QTest::keyClick(Draw3D, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    QCOMPARE(Angles(), QStringLiteral("20,30"));
+    QCOMPARE(paints.Shown.size(), std::size_t{0});
+    QCOMPARE(Difference(Draw3D->View.Bitmap, before), QString());
+    QVERIFY(Program->Reports.isEmpty());
+
+    Panel().EditX1->setText(QStringLiteral("-300"));
+    ClickStart();
+    QVERIFY(Program->Reports.isEmpty());
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_Right);
+    QCOMPARE(Angles(), QStringLiteral("25,30"));
+    Drag(QPoint(250, 250), {{0, 20}});
+    QCOMPARE(Angles(), QStringLiteral("25,40"));
+    QCOMPARE(ShowsView(25, 40), QString());
   }
 
   // The panel's own keys are as they were: from a turned Alfa of 120 its

@@ -1,9 +1,12 @@
 // Sine and cosine of the angles the drawing uses, rounded correctly: held
-// against values worked out to 300 bits (mpmath) and rounded to nearest.
+// against values worked out to 300 bits (mpmath) and rounded to nearest;
+// and near multiples of pi/2 over the whole domain, against values worked
+// out by bc (make_trig_near_half_pi.py).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "trig.h"
@@ -47,6 +50,28 @@ TEST(RoundedTrig, MatchesTheExactValuesRoundedToNearest) {
         << c.Degrees << " degrees: cos " << std::hexfloat << RoundedCos(c.Radians);
   }
   EXPECT_TRUE(std::signbit(RoundedSin(-0.0)));
+}
+
+// Near k * pi/2 one of the two is tiny, all of it what the reduction leaves
+// of the argument: the nearest doubles to k * pi/2 and a few either side,
+// for k among them the hardest up to 10^6 and from 2^25 to 2^26.
+const struct {
+  long K;
+  double X, Sin, Cos;
+} NearHalfPi[] = {
+#include "trig_near_half_pi.inc"
+};
+
+TEST(RoundedTrig, RoundsCorrectlyNearMultiplesOfHalfPi) {
+  ASSERT_EQ(std::size(NearHalfPi), 690u);
+  int misses = 0;
+  for (const auto& c : NearHalfPi) {
+    const double sin = RoundedSin(c.X), cos = RoundedCos(c.X);
+    if (SameBits(sin, c.Sin) && SameBits(cos, c.Cos)) continue;
+    ADD_FAILURE() << "near " << c.K << " pi/2, at " << std::hexfloat << c.X << ": sin " << sin
+                  << " for " << c.Sin << ", cos " << cos << " for " << c.Cos;
+    if (++misses == 10) return;
+  }
 }
 
 // A slip in the reduction or the series would miss by far more than the

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -314,8 +315,11 @@ struct TUsageCase {
 };
 
 // A usage error is one line naming the problem and one pointing to --help,
-// status 2, and nothing written.
+// status 2, and nothing written. It is found before anything is drawn, so
+// each run is given seconds: a rule that let one through to drawing fails
+// here at once instead of drawing for minutes.
 TEST(RenderOutputs, UsageErrorsNameTheProblemInOneLine) {
+  constexpr std::chrono::seconds Limit(10);
   const Args range = {"--alfa", "1:3"};
   auto with = [](Args a, const Args& more) {
     a.insert(a.end(), more.begin(), more.end());
@@ -365,8 +369,8 @@ TEST(RenderOutputs, UsageErrorsNameTheProblemInOneLine) {
       {with(range, {"--format", "svg", "--out", "-"}), "only as PNG"},
       {{"--frame-ms", "40", "--out", "v.png"}, "--frame-ms is the time of a frame of a GIF; it does not apply to PNG"},
       {with(range, {"--frame-ms", "80", "--out", "v%d.svg"}), "it does not apply to SVG"},
-      {{"--frame-ms", "4", "--out", "v.gif"}, "--frame-ms takes a whole number of milliseconds from 10 to 655350, not '4'"},
-      {{"--frame-ms", "655355", "--out", "v.gif"}, "not '655355'"},
+      {{"--frame-ms", "4", "--out", "v.gif"}, "--frame-ms takes a whole number of milliseconds from 5 to 655354 (rounded to GIF's tens), not '4'"},
+      {{"--frame-ms", "655355", "--out", "v.gif"}, "from 5 to 655354 (rounded to GIF's tens), not '655355'"},
       {{"--frame-ms", "0", "--out", "v.gif"}, "not '0'"},
       {{"--frame-ms", "-40", "--out", "v.gif"}, "not '-40'"},
       {{"--frame-ms", "1e2", "--out", "v.gif"}, "not '1e2'"},
@@ -384,7 +388,11 @@ TEST(RenderOutputs, UsageErrorsNameTheProblemInOneLine) {
     for (const std::string& a : c.Arguments) shown += " '" + a + "'";
     SCOPED_TRACE(shown);
     TScratchDir dir;
-    const TToolRun r = dir.Run(c.Arguments);
+    const TToolRun r = RunRenderTool(c.Arguments, {.Dir = dir.Path(), .Timeout = Limit});
+    if (r.TimedOut) {
+      ADD_FAILURE() << "still running after " << Limit.count() << " s";
+      continue;
+    }
     EXPECT_EQ(r.Status, 2);
     EXPECT_EQ(r.Out, "");
     const std::string tail = "\nTry 'quiltmere-render --help'.\n";

@@ -106,15 +106,73 @@ TEST(WrittenFiles, TheSameBytesEveryTime) {
   }
 }
 
-// An unusable SOURCE_DATE_EPOCH gives a PDF without a date, and says so.
-TEST(WrittenFiles, ABadSourceDateIsNamed) {
+struct TSourceDateCase {
+  const char* Value;
+  const char* Date;  // as the PDF gives it; nullptr for none, with a warning
+};
+
+// SOURCE_DATE_EPOCH up to the last second a PDF date can give, the end of
+// the year 9999, is the PDF's creation date, in UTC wherever the machine
+// is (here 14 hours ahead of it); anything else gives a PDF without a date,
+// and says so.
+TEST(WrittenFiles, SourceDatesToTheEndOf9999AndNoOther) {
+  const TSourceDateCase cases[] = {
+      {"0", "D:19700101000000Z"},
+      {"951782400", "D:20000229000000Z"},
+      {"253402300799", "D:99991231235959Z"},
+      {"253402300800", nullptr},
+      {"yesterday", nullptr},
+      {"-5", nullptr},
+      {"+5", nullptr},
+      {"1.5", nullptr},
+      {"99999999999999999999", nullptr},
+  };
   TScratchDir dir;
-  for (const std::string value : {"yesterday", "-5", "99999999999999999999"}) {
+  for (const TSourceDateCase& c : cases) {
+    SCOPED_TRACE(c.Value);
     const TToolRun r =
-        Launch(dir, {.Args = {"--out", "p.pdf"}, .Env = {"SOURCE_DATE_EPOCH=" + value}});
+        Launch(dir, {.Args = {"--out", "p.pdf"},
+                     .Env = {"TZ=QMT-14", "SOURCE_DATE_EPOCH=" + std::string(c.Value)}});
     EXPECT_EQ(r.Status, 0);
-    EXPECT_NE(r.Err.find("warning: SOURCE_DATE_EPOCH '" + value + "'"), std::string::npos) << r.Err;
-    EXPECT_EQ(ReadFile(dir.Path() / "p.pdf").find("/CreationDate"), std::string::npos);
+    const std::string pdf = ReadFile(dir.Path() / "p.pdf");
+    if (c.Date) {
+      EXPECT_EQ(r.Err, "");
+      EXPECT_NE(pdf.find("\n/CreationDate (" + std::string(c.Date) + ")\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.Err, "quiltmere-render: warning: SOURCE_DATE_EPOCH '" + std::string(c.Value) +
+                           "' is not a whole number of seconds from 1970 to the end of 9999; "
+                           "the PDF has no creation date\n");
+      EXPECT_EQ(pdf.find("/CreationDate"), std::string::npos);
+    }
+    ExpectObjectsWhereTheTableSays(pdf);
+  }
+}
+
+// qpdf, a PDF reader of its own, finds nothing wrong in the file: its
+// cross-reference table (ten-digit offsets, entries of 20 bytes, each at
+// its object) and its streams. Also after the date was put in or taken
+// out, which moves the objects after it, and at another size.
+TEST(WrittenFiles, QpdfFindsNothingWrong) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Args, Env;
+  } cases[] = {
+      {"plain", {"--alfa", "35", "--out", "p.pdf"}, {}},
+      {"dated", {"--alfa", "35", "--out", "p.pdf"}, {"SOURCE_DATE_EPOCH=1700000000"}},
+      {"dated 9999", {"--out", "p.pdf"}, {"SOURCE_DATE_EPOCH=253402300799"}},
+      {"scale 3", {"--scale", "3", "--out", "p.pdf"}, {}},
+      {"scale 3, dated", {"--scale", "3", "--out", "p.pdf"}, {"SOURCE_DATE_EPOCH=86400"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScratchDir dir;
+    ASSERT_EQ(Launch(dir, {.Args = c.Args, .Env = c.Env}).Status, 0);
+    const TToolRun check = RunProgram("qpdf", {"--check", "p.pdf"}, {.Dir = dir.Path()});
+    EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
+    EXPECT_NE(check.Out.find("No syntax or stream encoding errors found"), std::string::npos)
+        << check.Out;
+    EXPECT_EQ(check.Out.find("WARNING"), std::string::npos) << check.Out;
+    EXPECT_EQ(check.Err, "");
   }
 }
 
