@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -155,11 +155,11 @@ private:
   // Every byte of Line is text: UTF-8, no control character but the tab,
   // and not too many.
   bool CheckText(std::string_view Text) {
+    const std::string TooLong =
+        "the line is longer than " + std::to_string(MaxPatchLineBytes) + " bytes";
     std::size_t column = 1;
     for (std::size_t i = 0; i < Text.size(); ++column) {
-      if (i >= MaxPatchLineBytes)
-        return Fail(column, "the line is longer than " + std::to_string(MaxPatchLineBytes) +
-                                " bytes");
+      if (i >= MaxPatchLineBytes) return Fail(column, TooLong);
       const unsigned char c = static_cast<unsigned char>(Text[i]);
       if (c == 0) return Fail(column, "a NUL byte; a patch file is text");
       if ((c < 0x20 && c != '\t') || c == 0x7F) {
@@ -170,6 +170,7 @@ private:
       const std::size_t len = Utf8Length(Text.substr(i));
       if (len == 0) return Fail(column, "a byte that is not UTF-8 text");
       i += len;
+      if (i > MaxPatchLineBytes) return Fail(column, TooLong);
     }
     return true;
   }
@@ -284,19 +285,39 @@ std::optional<TPatchData> LoadPatchFile(const std::string& Path, std::string& Wh
 }
 
 std::string ExactDecimal(double Value) {
-  // printf writes the locale's decimal point; the file always has '.'.
-  const std::string point = std::localeconv()->decimal_point;
-  std::string text;
-  for (int digits = 1; digits <= 17; ++digits) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, Value);
-    text = buf;
-    if (const std::size_t at = text.find(point); point != "." && at != std::string::npos)
-      text = text.substr(0, at).append(1, '.').append(text, at + point.size());
-    const std::optional<double> back = DecimalValue(text);
-    if (back && std::memcmp(&*back, &Value, sizeof Value) == 0) break;
+  for (int digits = 1;; ++digits) {
+    // "-d.ddde+XX": only the sign, the digits and the exponent are taken,
+    // so the locale's decimal point never reaches the text.
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, Value);
+    std::string mantissa;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9') mantissa += *p;
+    const int exponent = std::atoi(p + 1);
+    std::string text = buf[0] == '-' ? "-" : "";
+    if (exponent >= 0 && exponent < 21) {  // plain, as 150 or 0.25
+      const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+      if (mantissa.size() <= whole) {
+        text.append(mantissa).append(whole - mantissa.size(), '0');
+      } else {
+        text.append(mantissa, 0, whole).append(1, '.').append(mantissa, whole);
+      }
+    } else if (exponent < 0 && exponent > -7) {  // 0.000123
+      text.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(mantissa);
+    } else {  // 1.5e-300
+      text.append(mantissa, 0, 1);
+      if (mantissa.size() > 1) text.append(1, '.').append(mantissa, 1);
+      text.append(exponent < 0 ? "e-" : "e+").append(std::to_string(std::abs(exponent)));
+    }
+    bool same = false;
+    try {
+      const std::optional<double> back = DecimalValue(text);
+      same = back && std::memcmp(&*back, &Value, sizeof Value) == 0;
+    } catch (const FloatFault&) {  // rounded up past the largest double
+    }
+    if (same || digits == 17) return text;
   }
-  return text;
 }
 
 std::string PatchFileText(const TPatchData& Data) {
