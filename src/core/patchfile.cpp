@@ -176,14 +176,10 @@ private:
   }
 
   std::optional<double> Number(const TWord& Word) {
-    try {
-      if (const std::optional<double> v = DecimalValue(Word.Text)) return v;
-      Fail(Word.Column, NotANumber(Word.Text));
-    } catch (const FloatFault&) {
-      Fail(Word.Column, Quoted(Word.Text) +
-                            " is beyond the range of a double (magnitudes up to about 1.8e308)");
-    }
-    return std::nullopt;
+    std::string why;
+    const std::optional<double> v = ReadPatchNumber(Word.Text, why);
+    if (!v) Fail(Word.Column, why);
+    return v;
   }
 
   bool ReadLine(std::string_view Text, TPatchData& Data) {
@@ -251,6 +247,16 @@ private:
 };
 
 }  // namespace
+
+std::optional<double> ReadPatchNumber(std::string_view Text, std::string& Why) {
+  try {
+    if (const std::optional<double> v = DecimalValue(Text)) return v;
+    Why = NotANumber(Text);
+  } catch (const FloatFault&) {
+    Why = Quoted(Text) + " is beyond the range of a double (magnitudes up to about 1.8e308)";
+  }
+  return std::nullopt;
+}
 
 std::optional<TPatchData> ReadPatchText(std::string_view Bytes, std::string_view Name,
                                         std::string& Why) {

@@ -30,6 +30,10 @@ inline constexpr std::size_t MaxPatchLineBytes = 4096;
 std::optional<TPatchData> ReadPatchText(std::string_view Bytes, std::string_view Name,
                                         std::string& Why);
 
+// Reads one number of a patch file (a coordinate or K): its value, or
+// nothing with Why saying what is wrong with Text.
+std::optional<double> ReadPatchNumber(std::string_view Text, std::string& Why);
+
 // Reads a patch file from Stream (at most one byte past the limit) and then
 // as ReadPatchText. A read error is reported as "cannot read 'NAME': reason".
 std::optional<TPatchData> ReadPatchStream(std::FILE* Stream, std::string_view Name,

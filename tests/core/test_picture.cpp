@@ -6,13 +6,13 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <random>
 #include <string>
 
 #include "fpfault.h"
 #include "patch.h"
 #include "patchdata.h"
 #include "picture_difference.h"
+#include "reference_grids.h"
 #include "reference_picture.h"
 #include "test_name.h"
 #include "view3d.h"
@@ -114,42 +114,9 @@ TEST(Picture, AnOverflowingPatchPointEndsTheDrawingBeforeItsCurve) {
   EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName()), "");
 }
 
-// The grids of a data set built plainly: the points as listed, row 0 of the
-// second patch the first patch's row 3, row 1 Edge + K * (Edge - Inner)
-// rounded a step at a time (2 * Edge - Inner, rounded once, for K = 1).
-void PlainGrids(const TPatchData& Data, TControlGrid& P1, TControlGrid& P2) {
-  auto join = [&](double edge, double inner) {
-    if (Data.Join == 1) return 2 * edge - inner;
-    const double step = Data.Join * (edge - inner);
-    return edge + step;
-  };
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) P1.P[r][c] = Data.Patch1[r][c];
-  for (int c = 0; c < 4; ++c) {
-    const TPoint3D e = Data.Patch1[3][c], i = Data.Patch1[2][c];
-    P2.P[0][c] = e;
-    P2.P[1][c] = {join(e.x, i.x), join(e.y, i.y), join(e.z, i.z)};
-    P2.P[2][c] = Data.Patch2Rows[0][c];
-    P2.P[3][c] = Data.Patch2Rows[1][c];
-  }
-}
-
 TPatchData Joined(TPatchData Data, double K) {
   Data.Join = K;
   return Data;
-}
-
-// A data set of its own: every coordinate drawn from Random in -Size..Size.
-TPatchData RandomData(unsigned Seed, double Size, double K) {
-  std::mt19937_64 random(Seed);
-  std::uniform_real_distribution<double> coordinate(-Size, Size);
-  TPatchData data;
-  for (auto& row : data.Patch1)
-    for (TPoint3D& p : row) p = {coordinate(random), coordinate(random), coordinate(random)};
-  for (auto& row : data.Patch2Rows)
-    for (TPoint3D& p : row) p = {coordinate(random), coordinate(random), coordinate(random)};
-  data.Join = K;
-  return data;
 }
 
 // Pictures of other data sets and join factors, as "Start" draws them,
@@ -173,9 +140,9 @@ TEST(Picture, OtherDataSetsMatchThePlainDrawing) {
       {"K 2, turned", Joined(DescribedPatches, 2), {140, 25, -300, 300, -300}, "no fault"},
       {"K -0.7", Joined(DescribedPatches, -0.7), {35, 60, -400, 400, -400}, "no fault"},
       {"tall, K 1.3", Joined(tall, 1.3), {20, 30, -300, 300, -300}, "no fault"},
-      {"random, K 1", RandomData(1, 250, 1), {20, 30, -300, 300, -300}, "no fault"},
-      {"random, K 0.55", RandomData(2, 300, 0.55), {70, 15, -500, 500, -500}, "no fault"},
-      {"random, small", RandomData(3, 0.75, 1.0000000000000002), {20, 30, -1, 1, -1}, "no fault"},
+      {"random, K 1", RandomPatchData(1, 250, 1), {20, 30, -300, 300, -300}, "no fault"},
+      {"random, K 0.55", RandomPatchData(2, 300, 0.55), {70, 15, -500, 500, -500}, "no fault"},
+      {"random, small", RandomPatchData(3, 0.75, 1.0000000000000002), {20, 30, -1, 1, -1}, "no fault"},
       {"huge join, K 1", huge, {20, 30, -300, 300, -300}, "Floating point overflow"},
       {"huge join, K 0.5", Joined(huge, 0.5), {20, 30, -300, 300, -300},
        "Floating point overflow"},
@@ -190,12 +157,8 @@ TEST(Picture, OtherDataSetsMatchThePlainDrawing) {
     });
     const std::string want = Outcome(Plain, s, [&] {
       TControlGrid p1, p2;
-      PlainGrids(c.Data, p1, p2);
-      // The plain join has no fault checks: a non-finite point is the
-      // overflow the checked join raises before anything is drawn.
-      for (int col = 0; col < 4; ++col)
-        for (double v : {p2.P[1][col].x, p2.P[1][col].y, p2.P[1][col].z})
-          if (!std::isfinite(v)) throw FloatFault(FloatFaultKind::Overflow);
+      // A join beyond the doubles overflows before anything is drawn.
+      if (!PlainGrids(c.Data, p1, p2)) throw FloatFault(FloatFaultKind::Overflow);
       ReferencePicture(Plain, p1, p2, s.alfa, s.beta);
     });
     EXPECT_EQ(want, c.Fault) << c.What;
