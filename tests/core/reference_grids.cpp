@@ -3,6 +3,10 @@
 #include <cmath>
 #include <random>
 
+#include "fpfault.h"
+#include "reference_picture.h"
+#include "view3d.h"
+
 bool PlainGrids(const TPatchData& Data, TControlGrid& Patch1, TControlGrid& Patch2) {
   auto join = [&](double edge, double inner) {
     if (Data.Join == 1) return 2 * edge - inner;
@@ -34,4 +38,20 @@ TPatchData RandomPatchData(unsigned Seed, double Size, double K) {
     for (TPoint3D& p : row) p = {coordinate(random), coordinate(random), coordinate(random)};
   data.Join = K;
   return data;
+}
+
+TBitmap ReferenceStartPicture(const TPatchData& Data, double Alfa, double Beta) {
+  TView3D view;
+  PrepareFreshView(view);
+  view.X1 = -300;
+  view.X2 = 300;
+  view.Y1 = -300;
+  TControlGrid p1, p2;
+  if (PlainGrids(Data, p1, p2)) {
+    try {
+      ReferencePicture(view, p1, p2, Alfa, Beta);
+    } catch (const FloatFault&) {
+    }
+  }
+  return view.Bitmap;
 }

@@ -4,6 +4,7 @@
 // is 2 * Edge - Inner rounded once.
 #pragma once
 
+#include "bitmap.h"
 #include "geometry.h"
 #include "patchdata.h"
 
@@ -15,3 +16,9 @@ bool PlainGrids(const TPatchData& Data, TControlGrid& Patch1, TControlGrid& Patc
 // A data set of its own: every coordinate drawn evenly from -Size..Size by
 // a generator seeded with Seed, and K.
 TPatchData RandomPatchData(unsigned Seed, double Size, double K);
+
+// What "Start" on a fresh program with the default panel texts, but Alfa
+// and Beta, draws from Data: the plain grids drawn the plain way (white
+// with nothing drawn when the join overflows; what was drawn before a
+// fault in the drawing).
+TBitmap ReferenceStartPicture(const TPatchData& Data, double Alfa = 20, double Beta = 30);

@@ -15,7 +15,6 @@
 #include "picture.h"
 #include "picture_difference.h"
 #include "reference_grids.h"
-#include "reference_picture.h"
 #include "test_name.h"
 #include "tool_run.h"
 
@@ -31,24 +30,6 @@ QImage Decode(const std::string& Bytes) {
   return QImage::fromData(reinterpret_cast<const uchar*>(Bytes.data()),
                           static_cast<int>(Bytes.size()))
       .convertToFormat(QImage::Format_RGB32);
-}
-
-// What "Start" draws from Data on a fresh program with the default window,
-// drawn the plain way.
-TBitmap Reference(const TPatchData& Data, double Alfa, double Beta) {
-  TView3D view;
-  PrepareFreshView(view);
-  view.X1 = -300;
-  view.X2 = 300;
-  view.Y1 = -300;
-  TControlGrid p1, p2;
-  if (PlainGrids(Data, p1, p2)) {
-    try {
-      ReferencePicture(view, p1, p2, Alfa, Beta);
-    } catch (const FloatFault&) {
-    }
-  }
-  return view.Bitmap;
 }
 
 std::string Difference(const QImage& Got, const TBitmap& Want, const std::string& Label) {
@@ -83,7 +64,7 @@ TEST(RenderPatches, PicturesOfOtherDataSetsAreThePlainDrawing) {
     const TToolRun r = dir.Run(args);
     ASSERT_EQ(r.Status, 0) << c.Name << r.Err;
     EXPECT_EQ(r.Err, "") << c.Name;
-    EXPECT_EQ(Difference(Decode(ReadFile(dir.File("v.png"))), Reference(Joined(c.Data, c.Join), 20, 30),
+    EXPECT_EQ(Difference(Decode(ReadFile(dir.File("v.png"))), ReferenceStartPicture(Joined(c.Data, c.Join), 20, 30),
                          c.Name),
               "");
   }
@@ -118,7 +99,7 @@ TEST(RenderPatches, StandardInputScalesRangesAndEveryFormat) {
       {.Dir = dir.Path()});
   ASSERT_EQ(piped.Status, 0) << piped.Err;
   const QImage scaled = Decode(ReadFile(dir.File("s.png")));
-  EXPECT_EQ(Difference(scaled.scaled(500, 505), Reference(data, 20, 30), "scaled"), "");
+  EXPECT_EQ(Difference(scaled.scaled(500, 505), ReferenceStartPicture(data, 20, 30), "scaled"), "");
 
   // A range of views as numbered PNGs and as one GIF.
   ASSERT_EQ(dir.Run({"--patches", "p.txt", "--alfa", "10:50:20", "--out", "f-%d.png"}).Status, 0);
@@ -128,7 +109,7 @@ TEST(RenderPatches, StandardInputScalesRangesAndEveryFormat) {
   QBuffer gif(&gifArray);
   QImageReader frames(&gif, "gif");
   for (int k = 0; k < 3; ++k) {
-    const TBitmap want = Reference(data, 10 + 20 * k, 30);
+    const TBitmap want = ReferenceStartPicture(data, 10 + 20 * k, 30);
     const std::string name = "f-" + std::to_string(k) + ".png";
     EXPECT_EQ(Difference(Decode(ReadFile(dir.File(name))), want, name), "");
     EXPECT_EQ(Difference(frames.read().convertToFormat(QImage::Format_RGB32), want,
