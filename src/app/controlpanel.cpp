@@ -208,7 +208,7 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Construction() {
-  Patches->Started();
+  if (!Patches->Start()) return;  // a patch file that does not read
   try {
     LoadPatches();
     GridsBuilt = true;

@@ -92,10 +92,17 @@ void TPatchSource::AskAndOpen() {
   if (!Open(name, why)) ShowFailure(Window, why);
 }
 
-void TPatchSource::Started() {
-  if (Path.isEmpty() || Watching) return;
-  Watching = true;
-  Watch();
+bool TPatchSource::Start() {
+  if (Path.isEmpty()) return true;
+  if (!Watching) {
+    Watching = true;
+    Watch();
+  }
+  QString why;
+  const std::optional<QByteArray> bytes = ReadBytes(Path, why);
+  if (bytes && (*bytes == Bytes || Take(Path, *bytes, why))) return true;
+  ShowFailure(Window, why);
+  return false;
 }
 
 // The file and its folder: an editor that saves by writing a new file and
@@ -119,9 +126,9 @@ void TPatchSource::Reread() {
   const std::optional<QByteArray> bytes = ReadBytes(Path, why);
   // A file that is gone for now may come back; one saved as it was, or a
   // change to another file in the folder, draws nothing.
-  if (!bytes || *bytes == Bytes) return;
+  if (!bytes || *bytes == Bytes || *bytes == Refused) return;
   if (!Take(Path, *bytes, why)) {
-    Bytes = *bytes;  // shown once, until the next save
+    Refused = *bytes;
     ShowFailure(Window, why);
     return;
   }

@@ -1,8 +1,9 @@
 // Where "Start" takes its control points from: the program's own data set,
 // or a patch file the user opened ("Open Patches...", Ctrl+O, in the view
-// window's menu, or --patches on the command line). Once a "Start" has drawn
-// from a file, saving that file draws again as "Start" does; a save that
-// does not read shows its message and keeps the data last read.
+// window's menu, or --patches on the command line). Each "Start" reads the
+// file as it is then. Once a "Start" has drawn from a file, saving that file
+// draws again as "Start" does; a save that does not read shows its message
+// and keeps the data last read.
 #pragma once
 
 #include <QByteArray>
@@ -38,8 +39,11 @@ public:
   // "Open Patches...": asks for a file and opens it; a bad one is shown in
   // a box.
   void AskAndOpen();
-  // "Start" drew from Data(): a save of the file from now on draws again.
-  void Started();
+  // Called by "Start" before it reads the panel: reads the file again when
+  // it has changed since it was last read. False, after showing why, when it
+  // does not read: "Start" then draws nothing and the data stays. From the
+  // first "Start" on, a save of the file draws again.
+  bool Start();
 
 signals:
   // The watched file was saved and read; Data() holds what it holds.
@@ -56,7 +60,8 @@ private:
 
   TPatchData Current = DescribedPatches;
   QString Path;
-  QByteArray Bytes;  // as last read
+  QByteArray Bytes;    // as last read
+  QByteArray Refused;  // a save that did not read, shown once
   bool Watching = false;
   QFileSystemWatcher Watcher;
   // Editors write a file in steps: it is read once they have settled.
