@@ -1,9 +1,9 @@
 // The fixed data set, the join of the two patches, and LoadPatches.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -171,8 +171,14 @@ double PlainJoin(double Edge, double Inner, double K) {
   return Edge + scaled;
 }
 
-bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The double with these bits (std::bit_cast is missing from the WebAssembly
+// build's standard library).
+double FromBits(std::uint64_t Bits) {
+  double v;
+  std::memcpy(&v, &Bits, sizeof v);
+  return v;
 }
 
 // Any finite double, every bit pattern as likely as another, or a
@@ -180,7 +186,7 @@ bool SameBits(double a, double b) {
 double RandomCoordinate(std::mt19937_64& Random) {
   for (;;) {
     if (Random() % 2) return std::uniform_real_distribution<double>(-500, 500)(Random);
-    const double v = std::bit_cast<double>(Random());
+    const double v = FromBits(Random());
     if (std::isfinite(v) && std::fabs(v) < 1e300) return v;
   }
 }

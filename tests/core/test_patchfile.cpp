@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -16,8 +16,14 @@
 
 namespace {
 
-bool SameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The double with these bits (std::bit_cast is missing from the WebAssembly
+// build's standard library).
+double FromBits(std::uint64_t Bits) {
+  double v;
+  std::memcpy(&v, &Bits, sizeof v);
+  return v;
 }
 
 // Empty when both data sets hold the same bits everywhere, else the first
@@ -73,7 +79,7 @@ TEST(PatchFile, AnyFiniteDataReadsBackBitForBit) {
   std::mt19937_64 random(7);
   auto any = [&] {
     for (;;) {
-      const double v = std::bit_cast<double>(random());
+      const double v = FromBits(random());
       if (std::isfinite(v)) return v;
     }
   };
