@@ -22,6 +22,12 @@ std::string PointName(int N) {
          std::to_string(row) + ", column " + std::to_string(N % 4) + ")";
 }
 
+std::uint64_t Bits(double Value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &Value, sizeof bits);
+  return bits;
+}
+
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Characters (not bytes) in Text, as editors count columns.
@@ -300,7 +306,7 @@ std::string ExactDecimal(double Value) {
     const char* p = buf;
     for (; *p != 'e'; ++p)
       if (*p >= '0' && *p <= '9') mantissa += *p;
-    const int exponent = std::atoi(p + 1);
+    const int exponent = static_cast<int>(std::strtol(p + 1, nullptr, 10));
     std::string text = buf[0] == '-' ? "-" : "";
     if (exponent >= 0 && exponent < 21) {  // plain, as 150 or 0.25
       const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
@@ -319,7 +325,7 @@ std::string ExactDecimal(double Value) {
     bool same = false;
     try {
       const std::optional<double> back = DecimalValue(text);
-      same = back && std::memcmp(&*back, &Value, sizeof Value) == 0;
+      same = back && Bits(*back) == Bits(Value);
     } catch (const FloatFault&) {  // rounded up past the largest double
     }
     if (same || digits == 17) return text;
