@@ -16,6 +16,7 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 bash scripts/wasm-tests.sh build
 bash scripts/web.sh build-web
 /usr/bin/python3 tests/web/test_page.py build-web/quiltmere.html build/quiltmere-render
+/usr/bin/python3 tests/web/test_patches.py build-web/quiltmere.html build/quiltmere-render
 bash scripts/static-analysis.sh build
 
 # Sanitizers: any report ends the process that made it, so its test fails.

@@ -9,11 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "faultmessage.h"
 #include "patch.h"
 #include "patchdata.h"
+#include "patchfile.h"
 #include "spinrules.h"
 #include "svgtext.h"
 #include "turn.h"
@@ -24,6 +26,9 @@ namespace {
 
 TView3D View;
 TPatchModel Model;
+// What "Start" draws from: the program's own data set, or one applied from
+// the page's "Patches" section.
+TPatchData Patches = DescribedPatches;
 TLineLog Lines;
 // R, G, B, A bytes in memory: one little-endian word per pixel.
 std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
@@ -83,7 +88,7 @@ EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return View.ImageHeight(); }
 EMSCRIPTEN_KEEPALIVE int Construction(const char* X1, const char* X2, const char* Y1,
                                       const char* Y2, const char* Alfa, const char* Beta) {
   return Run([&] {
-    LoadPatches(TPanelTexts{X1, X2, Y1, Y2, Alfa, Beta}, View, Model);
+    LoadPatches(TPanelTexts{X1, X2, Y1, Y2, Alfa, Beta}, View, Model, Patches);
     GridsBuilt = true;
     DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
   });
@@ -147,6 +152,80 @@ EMSCRIPTEN_KEEPALIVE int TurnedBeta() { return Turned.Beta; }
 // The picture shown, as the render tool writes it to an SVG file.
 EMSCRIPTEN_KEEPALIVE const char* PictureSvg() {
   return HandOut(SvgText(Lines, View.ImageWidth(), View.ImageHeight(), 1));
+}
+
+// The "Patches" section. ApplyPatches reads Size bytes at Bytes as a patch
+// file named Name; it returns 0 when they read and are the data set from
+// now on (the page then runs "Start"), else 1 and PatchesMessage says why,
+// with the line and column, and the data set stays.
+EMSCRIPTEN_KEEPALIVE int PatchFileLimit() { return static_cast<int>(MaxPatchFileBytes); }
+EMSCRIPTEN_KEEPALIVE int ApplyPatches(const char* Bytes, int Size, const char* Name) {
+  std::string why;
+  const std::optional<TPatchData> data =
+      ReadPatchText(std::string_view(Bytes, static_cast<std::size_t>(Size)), Name, why);
+  HandOut(why);
+  if (!data) return 1;
+  Patches = *data;
+  return 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* PatchesMessage() { return Text.c_str(); }
+// The data set in use as a patch file.
+EMSCRIPTEN_KEEPALIVE const char* PatchesText() { return HandOut(PatchFileText(Patches)); }
+EMSCRIPTEN_KEEPALIVE double PatchesJoin() { return Patches.Join; }
+
+// The join factor moved: the grids of the last "Start" get the new second
+// patch and are drawn again, as an angle change draws them; before the first
+// "Start" only the factor changes.
+EMSCRIPTEN_KEEPALIVE int ChangeJoin(double K) {
+  Patches.Join = K;
+  if (!GridsBuilt) return 0;
+  return Run([&] {
+    FillPatches(Model.Patch1, Model.Patch2, Patches);
+    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  });
+}
+
+// A link's share of the data set: K, empty when it is 1, and the 72
+// coordinates joined by "_", empty when they are the program's own, so that
+// the link of the described data stays as short as ever.
+EMSCRIPTEN_KEEPALIVE const char* LinkJoin() {
+  return HandOut(Patches.Join == 1 ? std::string() : ExactDecimal(Patches.Join));
+}
+EMSCRIPTEN_KEEPALIVE const char* LinkPoints() {
+  TPatchData points = Patches;
+  points.Join = DescribedPatches.Join;
+  const std::string own = PatchFileText(DescribedPatches);
+  std::string text = PatchFileText(points);
+  if (text == own) return HandOut({});
+  std::string link;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] == '#' || line.rfind("join", 0) == 0) continue;
+    for (char c : line) link += c == ' ' ? '_' : c;
+    link += '_';
+  }
+  link.pop_back();
+  return HandOut(link);
+}
+// Reads a link's coordinates (Points, empty for the program's own) and K
+// (empty for 1) as a patch file, one point a line; as ApplyPatches.
+EMSCRIPTEN_KEEPALIVE int ApplyLink(const char* Points, const char* Join) {
+  std::string file = std::string("join ") + (*Join ? Join : "1") + "\n";
+  if (*Points) {
+    int numbers = 0;
+    for (const char* c = Points; *c; ++c) {
+      const bool gap = *c == '_';
+      if (gap && ++numbers % 3 == 0) file += '\n';
+      else file += gap ? ' ' : *c;
+    }
+  } else {
+    TPatchData own = DescribedPatches;
+    const std::string text = PatchFileText(own);
+    file += text.substr(text.find("\n\n"));
+  }
+  return ApplyPatches(file.data(), static_cast<int>(file.size()), "link");
 }
 
 }  // extern "C"
