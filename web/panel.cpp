@@ -63,6 +63,22 @@ int Run(Handler handler) {
   return outcome;
 }
 
+// The 72 coordinates of a data set in file order, exactly, joined by "_".
+std::string LinkPointsOf(const TPatchData& Data) {
+  std::string link;
+  auto add = [&](const TPoint3D& p) {
+    for (const double v : {p.x, p.y, p.z}) {
+      if (!link.empty()) link += '_';
+      link += ExactDecimal(v);
+    }
+  };
+  for (const auto& row : Data.Patch1)
+    for (const TPoint3D& p : row) add(p);
+  for (const auto& row : Data.Patch2Rows)
+    for (const TPoint3D& p : row) add(p);
+  return link;
+}
+
 const char* HandOut(std::string NewText) {
   Text = std::move(NewText);
   return Text.c_str();
@@ -192,39 +208,21 @@ EMSCRIPTEN_KEEPALIVE const char* LinkJoin() {
   return HandOut(Patches.Join == 1 ? std::string() : ExactDecimal(Patches.Join));
 }
 EMSCRIPTEN_KEEPALIVE const char* LinkPoints() {
-  TPatchData points = Patches;
-  points.Join = DescribedPatches.Join;
-  const std::string own = PatchFileText(DescribedPatches);
-  std::string text = PatchFileText(points);
-  if (text == own) return HandOut({});
-  std::string link;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (line.empty() || line[0] == '#' || line.rfind("join", 0) == 0) continue;
-    for (char c : line) link += c == ' ' ? '_' : c;
-    link += '_';
-  }
-  link.pop_back();
-  return HandOut(link);
+  const std::string points = LinkPointsOf(Patches);
+  return HandOut(points == LinkPointsOf(DescribedPatches) ? std::string() : points);
 }
 // Reads a link's coordinates (Points, empty for the program's own) and K
-// (empty for 1) as a patch file, one point a line; as ApplyPatches.
+// (empty for 1) as a patch file, one point a line; as ApplyPatches, with
+// the messages naming "link".
 EMSCRIPTEN_KEEPALIVE int ApplyLink(const char* Points, const char* Join) {
+  const std::string points = *Points ? Points : LinkPointsOf(DescribedPatches);
   std::string file = std::string("join ") + (*Join ? Join : "1") + "\n";
-  if (*Points) {
-    int numbers = 0;
-    for (const char* c = Points; *c; ++c) {
-      const bool gap = *c == '_';
-      if (gap && ++numbers % 3 == 0) file += '\n';
-      else file += gap ? ' ' : *c;
-    }
-  } else {
-    TPatchData own = DescribedPatches;
-    const std::string text = PatchFileText(own);
-    file += text.substr(text.find("\n\n"));
+  int gaps = 0;
+  for (const char c : points) {
+    if (c != '_') file += c;
+    else file += ++gaps % 3 == 0 ? '\n' : ' ';
   }
+  file += '\n';
   return ApplyPatches(file.data(), static_cast<int>(file.size()), "link");
 }
 
