@@ -114,8 +114,7 @@ public:
       // Placed at the first byte past the limit.
       const std::string_view kept = Bytes.substr(0, MaxPatchFileBytes);
       const std::size_t lineStart = kept.rfind('\n');
-      const std::size_t lines = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n'));
-      Line = lines + 1;
+      Line = static_cast<std::size_t>(std::count(kept.begin(), kept.end(), '\n')) + 1;
       const std::string_view last =
           lineStart == std::string_view::npos ? kept : kept.substr(lineStart + 1);
       Fail(Characters(last) + 1, "the file is longer than " + std::to_string(MaxPatchFileBytes) +
@@ -141,9 +140,8 @@ public:
     }
     if (Points < PointCount) {
       Fail(endColumn, "the file ends after " + std::to_string(Points) + " point" +
-                                 (Points == 1 ? "" : "s") + ", before " + PointName(Points) +
-                                 "; a patch file holds " + std::to_string(PointCount) +
-                                 " points x y z");
+                          (Points == 1 ? "" : "s") + ", before " + PointName(Points) +
+                          "; a patch file holds " + std::to_string(PointCount) + " points x y z");
       return std::nullopt;
     }
     data.Join = Join;
