@@ -2,6 +2,8 @@
 # Regenerates the pictures in docs/images:
 #   quiltmere-windows.png  both windows after "Start", taken under Xvfb
 #   default-view.png       the picture quiltmere-render draws with its defaults
+#   join-1.png, join-0.4.png, join-0.png
+#                          the same with the join factors 1, 0.4 and 0
 # Usage: scripts/screenshots.sh [BUILD_DIR]     (default: build)
 # Builds quiltmere and quiltmere-render there first if needed. Needs Xvfb,
 # xdotool and ImageMagick (scripts/install-deps.sh installs them).
@@ -39,6 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 "$build/quiltmere-render" --out "$tmp/default-view.png"
+for k in 1 0.4 0; do "$build/quiltmere-render" --join "$k" --out "$out/join-$k.png"; done
 
 # A private X server; it picks a free display number and writes it to fd 3.
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &

@@ -31,6 +31,7 @@ phase "WebAssembly build and tests"
 bash scripts/web.sh build-web
 phase "page build"
 /usr/bin/python3 tests/web/test_page.py build-web/quiltmere.html build/quiltmere-render
+/usr/bin/python3 tests/web/test_patches.py build-web/quiltmere.html build/quiltmere-render
 phase "page tests"
 bash scripts/static-analysis.sh build
 phase "static analysis"

@@ -136,6 +136,7 @@
   function viewLink() {
     const texts = shown || Object.assign(windowTexts(), { Alfa: spins.Alfa.value, Beta: spins.Beta.value });
     const fields = [["alfa", texts.Alfa], ["beta", texts.Beta], ["x1", texts.X1], ["x2", texts.X2], ["y1", texts.Y1]];
+    if (window.QuiltmerePatches) fields.push(...window.QuiltmerePatches.linkFields());
     const fragment = fields.map(([key, value]) => key + "=" + encodeURIComponent(value)).join("&");
     return location.href.split("#")[0] + "#" + fragment;
   }
@@ -151,6 +152,11 @@
       if (control.getAttribute("role") === "spinbutton")
         control.setAttribute("aria-valuenow", String(engine.SpinValueOf(control.value)));
       named = true;
+    }
+    if (window.QuiltmerePatches) {
+      const patches = window.QuiltmerePatches.openLink(params);
+      if (patches === false) return;  // the link's data did not read
+      named = named || patches;
     }
     if (!named) return;
     SetY2(true);
@@ -388,6 +394,7 @@
     fitCaptions();
     fitText(edits.Y2);
     $("Start_Button").focus();
+    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { start: Construction, show: showPicture, report });
     openLink();
     window.Quiltmere.ready = true;
   }

@@ -9,11 +9,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "faultmessage.h"
 #include "patch.h"
 #include "patchdata.h"
+#include "patchfile.h"
 #include "spinrules.h"
 #include "svgtext.h"
 #include "turn.h"
@@ -24,6 +26,9 @@ namespace {
 
 TView3D View;
 TPatchModel Model;
+// What "Start" draws from: the program's own data set, or one applied from
+// the page's "Patches" section.
+TPatchData Patches = DescribedPatches;
 TLineLog Lines;
 // R, G, B, A bytes in memory: one little-endian word per pixel.
 std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
@@ -58,6 +63,22 @@ int Run(Handler handler) {
   return outcome;
 }
 
+// The 72 coordinates of a data set in file order, exactly, joined by "_".
+std::string LinkPointsOf(const TPatchData& Data) {
+  std::string link;
+  auto add = [&](const TPoint3D& p) {
+    for (const double v : {p.x, p.y, p.z}) {
+      if (!link.empty()) link += '_';
+      link += ExactDecimal(v);
+    }
+  };
+  for (const auto& row : Data.Patch1)
+    for (const TPoint3D& p : row) add(p);
+  for (const auto& row : Data.Patch2Rows)
+    for (const TPoint3D& p : row) add(p);
+  return link;
+}
+
 const char* HandOut(std::string NewText) {
   Text = std::move(NewText);
   return Text.c_str();
@@ -83,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return View.ImageHeight(); }
 EMSCRIPTEN_KEEPALIVE int Construction(const char* X1, const char* X2, const char* Y1,
                                       const char* Y2, const char* Alfa, const char* Beta) {
   return Run([&] {
-    LoadPatches(TPanelTexts{X1, X2, Y1, Y2, Alfa, Beta}, View, Model);
+    LoadPatches(TPanelTexts{X1, X2, Y1, Y2, Alfa, Beta}, View, Model, Patches);
     GridsBuilt = true;
     DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
   });
@@ -147,6 +168,62 @@ EMSCRIPTEN_KEEPALIVE int TurnedBeta() { return Turned.Beta; }
 // The picture shown, as the render tool writes it to an SVG file.
 EMSCRIPTEN_KEEPALIVE const char* PictureSvg() {
   return HandOut(SvgText(Lines, View.ImageWidth(), View.ImageHeight(), 1));
+}
+
+// The "Patches" section. ApplyPatches reads Size bytes at Bytes as a patch
+// file named Name; it returns 0 when they read and are the data set from
+// now on (the page then runs "Start"), else 1 and PatchesMessage says why,
+// with the line and column, and the data set stays.
+EMSCRIPTEN_KEEPALIVE int PatchFileLimit() { return static_cast<int>(MaxPatchFileBytes); }
+EMSCRIPTEN_KEEPALIVE int ApplyPatches(const char* Bytes, int Size, const char* Name) {
+  std::string why;
+  const std::optional<TPatchData> data =
+      ReadPatchText(std::string_view(Bytes, static_cast<std::size_t>(Size)), Name, why);
+  HandOut(why);
+  if (!data) return 1;
+  Patches = *data;
+  return 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* PatchesMessage() { return Text.c_str(); }
+// The data set in use as a patch file.
+EMSCRIPTEN_KEEPALIVE const char* PatchesText() { return HandOut(PatchFileText(Patches)); }
+EMSCRIPTEN_KEEPALIVE double PatchesJoin() { return Patches.Join; }
+
+// The join factor moved: the grids of the last "Start" get the new second
+// patch and are drawn again, as an angle change draws them; before the first
+// "Start" only the factor changes.
+EMSCRIPTEN_KEEPALIVE int ChangeJoin(double K) {
+  Patches.Join = K;
+  if (!GridsBuilt) return 0;
+  return Run([&] {
+    FillPatches(Model.Patch1, Model.Patch2, Patches);
+    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  });
+}
+
+// A link's share of the data set: K, empty when it is 1, and the 72
+// coordinates joined by "_", empty when they are the program's own, so that
+// the link of the described data stays as short as ever.
+EMSCRIPTEN_KEEPALIVE const char* LinkJoin() {
+  return HandOut(Patches.Join == 1 ? std::string() : ExactDecimal(Patches.Join));
+}
+EMSCRIPTEN_KEEPALIVE const char* LinkPoints() {
+  const std::string points = LinkPointsOf(Patches);
+  return HandOut(points == LinkPointsOf(DescribedPatches) ? std::string() : points);
+}
+// Reads a link's coordinates (Points, empty for the program's own) and K
+// (empty for 1) as a patch file, one point a line; as ApplyPatches, with
+// the messages naming "link".
+EMSCRIPTEN_KEEPALIVE int ApplyLink(const char* Points, const char* Join) {
+  const std::string points = *Points ? Points : LinkPointsOf(DescribedPatches);
+  std::string file = std::string("join ") + (*Join ? Join : "1") + "\n";
+  int gaps = 0;
+  for (const char c : points) {
+    if (c != '_') file += c;
+    else file += ++gaps % 3 == 0 ? '\n' : ' ';
+  }
+  file += '\n';
+  return ApplyPatches(file.data(), static_cast<int>(file.size()), "link");
 }
 
 }  // extern "C"

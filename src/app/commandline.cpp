@@ -1,8 +1,12 @@
 #include "commandline.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
+#include <string>
+
+#include "patchfile.h"
 
 namespace {
 
@@ -20,6 +24,11 @@ const char* const Help =
     "as PNG, SVG, PDF or GIF; a right click on the picture offers both.\n"
     "\n"
     "Options:\n"
+    "  --patches FILE  draw the control points of the patch FILE (the format\n"
+    "                 quiltmere-render --print-patches writes) instead of the\n"
+    "                 program's own; \"Open Patches...\" (Ctrl+O) in the view\n"
+    "                 window's menu opens another. Once \"Start\" has drawn from\n"
+    "                 a file, saving the file draws again\n"
     "  -h, --help     display this help and exit\n"
     "  -v, --version  output version information and exit\n"
     "\n"
@@ -30,7 +39,7 @@ const char* const Help =
     "Exit status:\n"
     "  0  the program ended normally, or answered --help or --version\n"
     "  1  no display could be opened\n"
-    "  2  usage error\n";
+    "  2  usage error, or a patch file that does not read\n";
 
 const char* const Version =
     "quiltmere " QUILTMERE_VERSION "\n"
@@ -58,14 +67,16 @@ int UsageError(const QString& Why) {
 
 }  // namespace
 
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, QString* PatchFile) {
   QCommandLineParser parser;
   // Qt's options are single-dash words (-platform xcb), not bundled letters.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+  const QCommandLineOption patches(QStringLiteral("patches"), QString(), QStringLiteral("FILE"));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(patches);
   for (const char* name : QtValueOptions)
     parser.addOption(QCommandLineOption(QLatin1String(name), QString(), QStringLiteral("value")));
   for (const char* name : QtSwitches) parser.addOption(QCommandLineOption(QLatin1String(name)));
@@ -84,5 +95,15 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
   if (!parser.positionalArguments().isEmpty())
     return UsageError(QStringLiteral("unexpected argument '%1'")
                           .arg(parser.positionalArguments().constFirst()));
+  if (parser.isSet(patches)) {
+    // Read here too, so that a bad file is told before any window opens.
+    const QString file = parser.value(patches);
+    std::string why;
+    if (!LoadPatchFile(QFile::encodeName(file).toStdString(), why)) {
+      std::fprintf(stderr, "quiltmere: %s\n", why.c_str());
+      return ExitUsage;
+    }
+    if (PatchFile) *PatchFile = file;
+  }
   return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include "formfont.h"
 #include "image.h"
 #include "patch.h"
+#include "patchsource.h"
 #include "pictureturn.h"
 #include "processhalt.h"
 #include "readoutedit.h"
@@ -186,6 +187,8 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->show();
   new TPictureTurn(Draw3D, Draw3D->Image, [this] { return TurnableView(); },
                    [this](TViewAngles To) { TurnTo(To); });
+  Patches = new TPatchSource(Draw3D);
+  connect(Patches, &TPatchSource::Saved, this, &TControl_Panel::Construction);
 }
 
 void TControl_Panel::SetY2() {
@@ -205,6 +208,7 @@ void TControl_Panel::Exit() {
 }
 
 void TControl_Panel::Construction() {
+  if (!Patches->Start()) return;  // a patch file that does not read
   try {
     LoadPatches();
     GridsBuilt = true;
@@ -257,4 +261,6 @@ TPanelTexts TControl_Panel::Texts() const {
   return texts;
 }
 
-void LoadPatches() { ::LoadPatches(Control_Panel->Texts(), Draw3D->View, PatchModel); }
+void LoadPatches() {
+  ::LoadPatches(Control_Panel->Texts(), Draw3D->View, PatchModel, Control_Panel->Patches->Data());
+}

@@ -16,6 +16,7 @@ class TButton;
 class TDraw3D;
 class TEdit;
 class TReadoutEdit;
+class TPatchSource;
 class TSpinEdit;
 
 class TControl_Panel : public QWidget {
@@ -56,6 +57,10 @@ public:
   // An angle changed: draws the grids of the last "Start" from the new angles.
   void ChangeView();
 
+  // Where "Start" takes the control points from; made with the view window,
+  // whose menu opens patch files.
+  TPatchSource* Patches = nullptr;
+
   // The angles a turn of the picture starts from; none before the first
   // "Start" has built the grids, as there is nothing to turn.
   std::optional<TViewAngles> TurnableView() const;
@@ -78,5 +83,6 @@ extern TDraw3D* Draw3D;
 extern TPatchModel PatchModel;
 
 // Reads the world window into Draw3D and the angles into PatchModel, then
-// rebuilds both grids. A fault ends it where it strikes.
+// rebuilds both grids from the panel's patch source. A fault ends it where
+// it strikes.
 void LoadPatches();

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <cstdio>
 
 #include "commandline.h"
 #include "controlpanel.h"
 #include "displaycheck.h"
+#include "patchsource.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ QIcon ProgramIcon() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const auto answered = AnswerCommandLine(argc, argv)) return *answered;
+  QString patchFile;
+  if (const auto answered = AnswerCommandLine(argc, argv, &patchFile)) return *answered;
 
   // The names the desktop knows the program by: the launcher
   // quiltmere.desktop, and the X11 window class its StartupWMClass gives.
@@ -34,6 +37,13 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(ProgramIcon());
 
   TControl_Panel panel;  // creates and shows the view window first
+  if (!patchFile.isEmpty()) {
+    QString why;
+    if (!panel.Patches->Open(patchFile, why)) {  // changed since it was read
+      std::fprintf(stderr, "quiltmere: %s\n", qPrintable(why));
+      return 2;
+    }
+  }
   panel.show();
   return application->exec();
 }

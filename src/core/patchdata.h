@@ -1,6 +1,7 @@
-// The patch model: two viewing angles and two control grids, the fixed data
-// set, and the join that makes the second patch continue the first with
-// continuous first derivatives.
+// The patch model: two viewing angles and two control grids, the data set
+// (the program's own, or one read from a patch file), and the join that makes
+// the second patch continue the first (with continuous first derivatives
+// when its factor is 1).
 #pragma once
 
 #include <string>
@@ -29,13 +30,37 @@ constexpr int MaxAngle = 89;
 // What one step of an angle's arrows or Up/Down keys adds.
 constexpr int AngleIncrement = 5;
 
-// Fills Patch1 from the data set, derives rows 0 and 1 of Patch2 from it and
-// fills rows 2 and 3 of Patch2.
-void FillPatches(TControlGrid& Patch1, TControlGrid& Patch2);
+// What the two grids are built from: the first patch's 16 points, the
+// second patch's rows 2 and 3, and the join factor K that derives the
+// second patch's rows 0 and 1 from the first patch.
+struct TPatchData {
+  TPoint3D Patch1[4][4];
+  TPoint3D Patch2Rows[2][4];  // rows 2 and 3 of the second patch
+  double Join = 1;
+};
+
+// The program's own data set, joined with K = 1.
+extern const TPatchData DescribedPatches;
+
+// Row 1 of the second patch at one coordinate, from the first patch's rows
+// 3 (Edge) and 2 (Inner): Edge + K * (Edge - Inner). K = 1 is worked out as
+// 2 * Edge - Inner, rounded once; any other K as t := Edge - Inner,
+// t := K * t, Edge + t, each rounded to double. Every stored step is
+// checked for overflow.
+double JoinCoordinate(double Edge, double Inner, double K);
+
+// Fills Patch1 from Data, derives rows 0 and 1 of Patch2 from it (row 0 the
+// first patch's row 3, row 1 by JoinCoordinate in the order x, y, z, column
+// by column) and fills rows 2 and 3 of Patch2. A fault ends it where it
+// strikes.
+void FillPatches(TControlGrid& Patch1, TControlGrid& Patch2,
+                 const TPatchData& Data = DescribedPatches);
 
 // Reads the two angles' texts into Model, as an angle change does.
 void ReadAngles(std::string_view Alfa, std::string_view Beta, TPatchModel& Model);
 
 // Reads the world window into View (each bound stored as soon as it is read),
-// then the angles, then rebuilds both grids. A fault ends it where it strikes.
-void LoadPatches(const TPanelTexts& Panel, TView3D& View, TPatchModel& Model);
+// then the angles, then rebuilds both grids from Data. A fault ends it where
+// it strikes.
+void LoadPatches(const TPanelTexts& Panel, TView3D& View, TPatchModel& Model,
+                 const TPatchData& Data = DescribedPatches);

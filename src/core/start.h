@@ -10,10 +10,12 @@
 #include "view3d.h"
 
 // Makes View a freshly started program's view (PrepareFreshView), reads the
-// panel texts into it and into Model (LoadPatches) and draws both patches
+// panel texts into it and into Model, with the grids built from Data
+// (LoadPatches), and draws both patches
 // (DrawBothPatches). Returns the kind of the fault that ended it, or nothing
 // when the picture is complete; what was drawn before a fault stays in View.
 // View should be newly made, as a freshly started program's is: fields the
 // panel texts never reach keep their values.
 std::optional<FloatFaultKind> FreshStart(const TPanelTexts& Panel, TView3D& View,
-                                         TPatchModel& Model);
+                                         TPatchModel& Model,
+                                         const TPatchData& Data = DescribedPatches);

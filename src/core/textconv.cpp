@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "fpfault.h"
 
@@ -67,35 +68,38 @@ private:
   std::int64_t Exp10 = 0;
 };
 
-}  // namespace
+// One pass over a text from its first character: the number it spells
+// when it is well formed, and the digits met before it went wrong.
+struct TScan {
+  bool WellFormed = false;
+  bool Negative = false;
+  bool MantissaDigits = false;  // a digit before the exponent
+  DecimalNumber Number;    // the whole text, if it turns out well formed
+  DecimalNumber ReadSoFar;  // integer and fraction digits as one whole number
+};
 
-double TextToReal(std::string_view text) {
+TScan Scan(std::string_view text) {
+  TScan s;
   std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  if (i == n) return 0;
-
-  DecimalNumber number;    // the whole text, if it turns out well formed
-  DecimalNumber readSoFar;  // integer and fraction digits as one whole number
-  auto malformed = [&] { return readSoFar.Value(false); };
-
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') {
-    negative = text[i] == '-';
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    s.Negative = text[i] == '-';
     ++i;
-    if (i == n) return malformed();
+    if (i == n) return s;
   }
   while (i < n && IsDigit(text[i])) {
-    number.AddDigit(text[i]);
-    readSoFar.AddDigit(text[i]);
+    s.Number.AddDigit(text[i]);
+    s.ReadSoFar.AddDigit(text[i]);
+    s.MantissaDigits = true;
     ++i;
   }
   if (i < n && text[i] == '.') {
     ++i;
     while (i < n && IsDigit(text[i])) {
-      number.AddDigit(text[i]);
-      number.CountFractionDigit();
-      readSoFar.AddDigit(text[i]);
+      s.Number.AddDigit(text[i]);
+      s.Number.CountFractionDigit();
+      s.ReadSoFar.AddDigit(text[i]);
+      s.MantissaDigits = true;
       ++i;
     }
   }
@@ -106,7 +110,7 @@ double TextToReal(std::string_view text) {
       expNegative = text[i] == '-';
       ++i;
     }
-    if (i == n || !IsDigit(text[i])) return malformed();
+    if (i == n || !IsDigit(text[i])) return s;
     // Saturate: beyond this every non-zero mantissa over- or underflows.
     constexpr std::int64_t Cap = 1'000'000'000'000;
     std::int64_t e = 0;
@@ -114,10 +118,26 @@ double TextToReal(std::string_view text) {
       e = std::min(Cap, e * 10 + (text[i] - '0'));
       ++i;
     }
-    number.AddExponent(expNegative ? -e : e);
+    s.Number.AddExponent(expNegative ? -e : e);
   }
-  if (i != n) return malformed();
-  return number.Value(negative);
+  s.WellFormed = i == n;
+  return s;
+}
+
+}  // namespace
+
+double TextToReal(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size()) return 0;
+  const TScan s = Scan(text.substr(i));
+  return s.WellFormed ? s.Number.Value(s.Negative) : s.ReadSoFar.Value(false);
+}
+
+std::optional<double> DecimalValue(std::string_view text) {
+  const TScan s = Scan(text);
+  if (!s.WellFormed || !s.MantissaDigits) return std::nullopt;
+  return s.Number.Value(s.Negative);
 }
 
 std::int32_t SpinTextValue(std::string_view text, std::int32_t Fallback) {

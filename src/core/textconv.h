@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,15 @@
 // number, without sign, point or exponent; 0 when no digit came before it.
 // Only a digit run too long for a double raises the overflow fault.
 double TextToReal(std::string_view text);
+
+// Reads a text that must be exactly one decimal number: an optional sign,
+// digits with an optional "." and fraction (a digit on at least one side of
+// the point), an optional exponent ("e" or "E", an optional sign, at least
+// one digit); no spaces, in every locale. Gives the correctly rounded double
+// (TextToReal's value of the same text), or nothing for text of any other
+// form. A value beyond the range of a double raises the overflow fault; one
+// too small for a double becomes 0.
+std::optional<double> DecimalValue(std::string_view text);
 
 // A spin edit's value: its text as a whole number (leading spaces and a sign
 // allowed) that fits 32 bits, else Fallback.

@@ -3,7 +3,9 @@
 // (a run of views as one animated GIF).
 #include <QFile>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "fullwrite.h"
 #include "gifpicture.h"
 #include "options.h"
+#include "patchfile.h"
 #include "picturefile.h"
 #include "progress.h"
 #include "vectorpicture.h"
@@ -26,6 +29,7 @@ constexpr int ExitFault = 3;
 
 const char* const Usage =
     "Usage: quiltmere-render [OPTION]... --out FILE\n"
+    "  or:  quiltmere-render [--patches FILE] [--join K] --print-patches\n"
     "\n"
     "Draws the two joined patches exactly as \"Start\" draws them on a freshly\n"
     "started Quiltmere whose panel holds the given texts, and writes the\n"
@@ -52,6 +56,15 @@ const char* const Usage =
     "                 milliseconds, 5 to 655354 (default 40); GIF counts in\n"
     "                 tens, so another time is rounded to the nearest ten, with\n"
     "                 a warning\n"
+    "  --patches FILE draw the control points of the patch FILE (- reads\n"
+    "                 standard input) instead of the program's own\n"
+    "  --join K       the join factor (a decimal number; default 1, or the\n"
+    "                 file's): the second patch's row 1 is row 3 + K * (row 3 -\n"
+    "                 row 2) of the first patch; 1 is the smooth join\n"
+    "  --print-patches\n"
+    "                 write the data set in use (the program's own, or the one\n"
+    "                 --patches and --join give) as a patch file to standard\n"
+    "                 output, and draw nothing\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -68,6 +81,18 @@ const char* const Usage =
     "and the same as 90 numbered files\n"
     "  quiltmere-render --alfa 1:357:4 --beta 25 --out frame-%03d.png\n"
     "\n"
+    "A patch file is UTF-8 text: the 24 points \"x y z\", one a line, the first\n"
+    "patch's rows 0 to 3 and then the second patch's rows 2 and 3, each row\n"
+    "from column 0 to 3; the second patch's rows 0 and 1 come from the join. A\n"
+    "line \"join K\" may stand anywhere. Blank lines and # comments are allowed,\n"
+    "CRLF line ends and a byte-order mark too. Numbers are decimal (an optional\n"
+    "sign, digits with an optional fraction, an optional exponent; '.' is the\n"
+    "point), finite and within the range of a double; a file holds at most\n"
+    "1 MB and a line 4096 bytes. A bad file is named with the line and column\n"
+    "of what is wrong, and nothing is drawn (status 2). To start one:\n"
+    "  quiltmere-render --print-patches > mine.txt\n"
+    "  quiltmere-render --patches mine.txt --join 0.4 --out mine.png\n"
+    "\n"
     "The same command writes the same bytes every time. A PDF's creation date\n"
     "is taken from SOURCE_DATE_EPOCH (seconds since 1970, UTC), as reproducible\n"
     "builds set it; without it the PDF has no date. A file that cannot be\n"
@@ -76,7 +101,8 @@ const char* const Usage =
     "Exit status: 0 drawn; 3 a floating-point fault ended a drawing (the\n"
     "picture is still written, as far as it was drawn, and the message goes to\n"
     "stderr; an animated GIF leaves that view out, and is not written when\n"
-    "every view faults); 2 usage error; 1 a file could not be written.\n";
+    "every view faults); 2 usage error or a bad patch file; 1 a file could\n"
+    "not be written.\n";
 
 const char* const Version =
     "quiltmere-render " QUILTMERE_VERSION "\n"
@@ -138,7 +164,7 @@ std::optional<int> DrawViews(const TRenderOptions& Options, TProgress& Progress,
       TView3D view;
       if (vector) view.LineLog = &lines;
       TPatchModel model;
-      const std::optional<FloatFaultKind> fault = FreshStart(texts, view, model);
+      const std::optional<FloatFaultKind> fault = FreshStart(texts, view, model, Options.Patches);
       if (const std::optional<int> stop = Take(TDrawn{view, lines, alfa, beta, fault, number++}))
         return stop;
       Progress.Step();
@@ -219,6 +245,24 @@ int WriteAnimation(const TRenderOptions& Options) {
   return faulted ? ExitFault : ExitOk;
 }
 
+// The data set from the patch file, if one is given, and K from --join.
+// A file that cannot be read whole is a usage error: nothing is drawn.
+std::optional<int> ReadPatches(TRenderOptions& Options) {
+  if (Options.PatchFile) {
+    std::string why;
+    const std::optional<TPatchData> data =
+        *Options.PatchFile == "-" ? ReadPatchStream(stdin, "standard input", why)
+                                  : LoadPatchFile(*Options.PatchFile, why);
+    if (!data) {
+      std::fprintf(stderr, "quiltmere-render: %s\n", why.c_str());
+      return ExitUsage;
+    }
+    Options.Patches = *data;
+  }
+  if (Options.Join) Options.Patches.Join = *Options.Join;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,13 +270,20 @@ int main(int argc, char** argv) {
   const std::optional<TRenderOptions> parsed =
       ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), why);
   if (!parsed) return UsageError(why);
-  const TRenderOptions& options = *parsed;
+  TRenderOptions options = *parsed;
   if (options.Command == TRenderOptions::TCommand::Help) {
     std::fputs(Usage, stdout);
     return ExitOk;
   }
   if (options.Command == TRenderOptions::TCommand::Version) {
     std::fputs(Version, stdout);
+    return ExitOk;
+  }
+  if (const std::optional<int> failed = ReadPatches(options)) return *failed;
+  if (options.PrintPatches) {
+    const std::string text = PatchFileText(options.Patches);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+      return CannotWrite("-", QString::fromLocal8Bit(std::strerror(errno)));
     return ExitOk;
   }
   // PNG and PDF bytes would only garble a terminal.

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "gifpicture.h"
+#include "patchfile.h"
 #include "pngpicture.h"
 #include "textconv.h"
 
@@ -106,7 +107,7 @@ QString Q(const std::string& Text) { return QString::fromLocal8Bit(Text.c_str())
 // The texts of the command line, as given, before they are read.
 struct TGiven {
   TPanelTexts Panel;  // the angle texts too, until they are read into views
-  std::optional<std::string> Out, Format, Scale, FrameMs;
+  std::optional<std::string> Out, Format, Scale, FrameMs, Patches, Join;
 };
 
 // Every option that takes a value, and where its text goes.
@@ -125,13 +126,20 @@ constexpr TValueOption ValueOptions[] = {
     {"--format", [](TGiven& g) -> std::string& { return g.Format.emplace(); }},
     {"--scale", [](TGiven& g) -> std::string& { return g.Scale.emplace(); }},
     {"--frame-ms", [](TGiven& g) -> std::string& { return g.FrameMs.emplace(); }},
+    {"--patches", [](TGiven& g) -> std::string& { return g.Patches.emplace(); }},
+    {"--join", [](TGiven& g) -> std::string& { return g.Join.emplace(); }},
 };
 
 // Sorts the arguments into Given; stops at --help or --version.
 bool ReadArguments(const std::vector<std::string>& Args, TGiven& Given,
-                   TRenderOptions::TCommand& Command, std::string& Why) {
+                   TRenderOptions& Options, std::string& Why) {
+  TRenderOptions::TCommand& Command = Options.Command;
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& arg = Args[i];
+    if (arg == "--print-patches") {
+      Options.PrintPatches = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       Command = TRenderOptions::TCommand::Help;
       return true;
@@ -240,14 +248,43 @@ bool ResolveFrames(TRenderOptions& o, std::string& Why) {
   return o.Frames.has_value();
 }
 
+// The data set's source and a K that overrides the file's; the file itself
+// is read later, by the tool.
+bool ResolvePatches(const TGiven& Given, TRenderOptions& o, std::string& Why) {
+  if (Given.Patches) {
+    if (Given.Patches->empty()) {
+      Why = "--patches needs a file name (or - for standard input)";
+      return false;
+    }
+    o.PatchFile = *Given.Patches;
+  }
+  if (Given.Join) {
+    std::string why;
+    o.Join = ReadPatchNumber(*Given.Join, why);
+    if (!o.Join) {
+      Why = "--join: " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& Args,
                                                std::string& Why) {
   TRenderOptions o;
   TGiven given;
-  if (!ReadArguments(Args, given, o.Command, Why)) return std::nullopt;
+  if (!ReadArguments(Args, given, o, Why)) return std::nullopt;
   if (o.Command != TRenderOptions::TCommand::Draw) return o;
+  if (!ResolvePatches(given, o, Why)) return std::nullopt;
+  if (o.PrintPatches) {
+    if (given.Out) {
+      Why = "--print-patches writes the data set to standard output; it takes no --out";
+      return std::nullopt;
+    }
+    return o;
+  }
   o.Panel = given.Panel;
   if (!ResolveViews(given.Panel, o, Why)) return std::nullopt;
   if (given.Scale) {

@@ -22,6 +22,15 @@ struct TRenderOptions {
   std::vector<std::string> Alfas{"20"}, Betas{"30"};
   bool Ranges = false;  // either angle was given as FROM:TO:STEP
 
+  // Where the data set comes from: a patch file ("-" standard input), else
+  // the program's own; and K given on the command line, which wins over the
+  // file's.
+  std::optional<std::string> PatchFile;
+  std::optional<double> Join;
+  bool PrintPatches = false;  // write the data set in use, draw nothing
+  // The data set the views are drawn from, once read.
+  TPatchData Patches = DescribedPatches;
+
   std::string Out;                     // a file name, or "-" for stdout
   std::optional<TFramePattern> Frames;  // with ranges and a file name, but GIF
   TPictureFormat Format = TPictureFormat::Png;

@@ -73,5 +73,14 @@ expect 0 "^quiltmere $v\$" "" "$quiltmere" -name x -title x -icon x -visual 0x21
   -display :0 -geometry 300x200+10+10 -style fusion -sync -nograb --version
 expect 2 "" "^quiltmere: .*-name" "$quiltmere" -name
 expect 2 "" "^quiltmere: unexpected argument 'stray'" "$quiltmere" -title x stray
+# A patch file that does not read is told before any window opens; one that
+# reads gets as far as the display.
+printf 'join 0.5\n1 2 3\n' > "$work/short.txt"
+"$render" --print-patches > "$work/good.txt"
+expect 2 "" "^quiltmere: $work/short.txt:3:1: the file ends after 1 point" \
+  "$quiltmere" --patches "$work/short.txt"
+expect 2 "" "^quiltmere: cannot open '$work/none.txt'" "$quiltmere" --patches "$work/none.txt"
+expect 2 "" "^quiltmere: .*patches" "$quiltmere" --patches
+expect 1 "" "no display found" env -u DISPLAY "$quiltmere" --patches "$work/good.txt"
 
 [ "$failures" -eq 0 ]

@@ -277,7 +277,7 @@ private slots:
   // A right click anywhere on the picture opens a menu of the two commands;
   // choosing one does what its key does. The menu runs its own loop, so it
   // is answered from a timer.
-  void rightClickOffersCopyAndSave() {
+  void rightClickOffersTheViewWindowsCommands() {
     Panel().Construction();
     QVERIFY(ActivateView());
     QStringList items;
@@ -300,7 +300,8 @@ private slots:
     QApplication::sendEvent(Draw3D->Image, &click);
     QVERIFY(chosen);
     QCOMPARE(items, (QStringList{QStringLiteral("&Copy Picture\tCtrl+C"),
-                                 QStringLiteral("&Save Picture As...\tCtrl+S")}));
+                                 QStringLiteral("&Save Picture As...\tCtrl+S"),
+                                 QStringLiteral("&Open Patches...\tCtrl+O")}));
     QCOMPARE(Difference(ClipboardImage(), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("clipboard")), QString());
     QCOMPARE(Asked, 0);
   }

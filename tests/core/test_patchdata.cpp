@@ -1,6 +1,11 @@
 // The fixed data set, the join of the two patches, and LoadPatches.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "fpfault.h"
@@ -154,6 +159,139 @@ TEST(LoadPatches, MalformedAndTinyBoundsAreReadWithoutAFault) {
   EXPECT_EQ(View.Y1, 12);
   EXPECT_EQ(View.Y2, 0);
   EXPECT_EQ(Model.Alfa, 20);
+}
+
+// The join written out plainly: row 1 of the second patch is
+// Edge + K * (Edge - Inner), one rounding a step, except that K = 1 is
+// 2 * Edge - Inner rounded once.
+double PlainJoin(double Edge, double Inner, double K) {
+  if (K == 1) return 2 * Edge - Inner;
+  const double difference = Edge - Inner;
+  const double scaled = K * difference;
+  return Edge + scaled;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The double with these bits (std::bit_cast is missing from the WebAssembly
+// build's standard library).
+double FromBits(std::uint64_t Bits) {
+  double v;
+  std::memcpy(&v, &Bits, sizeof v);
+  return v;
+}
+
+// Any finite double, every bit pattern as likely as another, or a
+// coordinate of ordinary size with a fraction.
+double RandomCoordinate(std::mt19937_64& Random) {
+  for (;;) {
+    if (Random() % 2) return std::uniform_real_distribution<double>(-500, 500)(Random);
+    const double v = FromBits(Random());
+    if (std::isfinite(v) && std::fabs(v) < 1e300) return v;
+  }
+}
+
+TEST(Join, EveryCoordinateIsThePlainJoinBitForBit) {
+  std::mt19937_64 random(20261215);
+  const double factors[] = {1, 0, 0.4, 2, -1, 0.1, 1.0000000000000002, 0.9999999999999999, -0.0};
+  for (int round = 0; round < 4000; ++round) {
+    TPatchData data;
+    for (auto& row : data.Patch1)
+      for (TPoint3D& p : row)
+        p = {RandomCoordinate(random), RandomCoordinate(random), RandomCoordinate(random)};
+    for (auto& row : data.Patch2Rows)
+      for (TPoint3D& p : row)
+        p = {RandomCoordinate(random), RandomCoordinate(random), RandomCoordinate(random)};
+    data.Join = round < 900 ? factors[round % 9]
+                            : std::uniform_real_distribution<double>(-3, 3)(random);
+    TControlGrid p1, p2;
+    FillPatches(p1, p2, data);
+    for (int c = 0; c < 4; ++c) {
+      const TPoint3D& e = data.Patch1[3][c];
+      const TPoint3D& i = data.Patch1[2][c];
+      const TPoint3D want{PlainJoin(e.x, i.x, data.Join), PlainJoin(e.y, i.y, data.Join),
+                          PlainJoin(e.z, i.z, data.Join)};
+      EXPECT_TRUE(SameBits(p2.P[1][c].x, want.x) && SameBits(p2.P[1][c].y, want.y) &&
+                  SameBits(p2.P[1][c].z, want.z))
+          << "K " << data.Join << " column " << c << " round " << round;
+      EXPECT_TRUE(Equal(p2.P[0][c], e)) << c;
+      EXPECT_TRUE(Equal(p2.P[2][c], data.Patch2Rows[0][c]) &&
+                  Equal(p2.P[3][c], data.Patch2Rows[1][c])) << c;
+    }
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) EXPECT_TRUE(Equal(p1.P[r][c], data.Patch1[r][c]));
+  }
+}
+
+// 2 * Edge - Inner and Edge + (Edge - Inner) round differently for some
+// coordinates: K = 1 must take the first.
+TEST(Join, FactorOneIsTwiceTheEdgeLessTheInnerRoundedOnce) {
+  const double edge = 0.040970110219981981, inner = -0.96095739528036572;
+  ASSERT_FALSE(SameBits(2 * edge - inner, edge + (edge - inner)));
+  EXPECT_TRUE(SameBits(JoinCoordinate(edge, inner, 1), 2 * edge - inner));
+  TControlGrid p1, p2;
+  FillPatches(p1, p2, DescribedPatches);
+  TControlGrid d1, d2;
+  FillPatches(d1, d2);
+  for (int c = 0; c < 4; ++c) EXPECT_TRUE(Equal(p2.P[1][c], d2.P[1][c]));
+}
+
+TEST(Join, FactorZeroFoldsRowOneOntoTheEdgeAndOthersScaleTheStep) {
+  TPatchData data = DescribedPatches;
+  struct Case {
+    double K;
+    TPoint3D Row1Column0;  // edge (-150, 0, -50), inner (-150, -50, 15)
+  };
+  const Case cases[] = {{0, {-150, 0, -50}}, {0.4, {-150, 20, -76}}, {2, {-150, 100, -180}},
+                        {-1, {-150, -50, 15}}};
+  for (const Case& c : cases) {
+    data.Join = c.K;
+    TControlGrid p1, p2;
+    FillPatches(p1, p2, data);
+    EXPECT_TRUE(Equal(p2.P[1][0], c.Row1Column0)) << c.K;
+  }
+}
+
+// An overflow in the join ends it at the step that overflows: the
+// coordinates stored before it are new, the rest as they were.
+TEST(Join, AnOverflowEndsItWhereItStrikes) {
+  const double big = std::numeric_limits<double>::max();
+  struct Case {
+    double K, EdgeY, InnerY;
+  };
+  // K = 1: 2 * Edge overflows; 0.5: Edge - Inner; 3: K * t; 1.5: Edge + t.
+  const Case cases[] = {{1, big, 0}, {0.5, big, -big}, {3, big / 2, 0}, {1.5, big, big / 2}};
+  for (const Case& c : cases) {
+    TPatchData data = DescribedPatches;
+    data.Join = c.K;
+    data.Patch1[3][1].y = c.EdgeY;
+    data.Patch1[2][1].y = c.InnerY;
+    TControlGrid p1 = Prefilled(), p2 = Prefilled();
+    try {
+      FillPatches(p1, p2, data);
+      ADD_FAILURE() << "no fault for K " << c.K;
+    } catch (const FloatFault& e) {
+      EXPECT_STREQ(e.what(), "Floating point overflow");
+    }
+    EXPECT_TRUE(Equal(p2.P[0][0], data.Patch1[3][0])) << c.K;
+    EXPECT_EQ(p2.P[1][1].x, JoinCoordinate(-50, -50, c.K)) << c.K;
+    EXPECT_EQ(p2.P[1][1].y, Untouched.y) << c.K;
+    EXPECT_TRUE(Equal(p2.P[0][1], Untouched)) << c.K;
+    EXPECT_TRUE(Equal(p2.P[2][0], Untouched)) << c.K;
+  }
+}
+
+TEST(LoadPatches, BuildsTheGridsFromTheGivenData) {
+  TPatchData data = DescribedPatches;
+  data.Patch1[0][0] = {1, 2, 3};
+  data.Patch2Rows[1][3] = {4, 5, 6};
+  data.Join = 0;
+  TView3D View;
+  TPatchModel Model;
+  LoadPatches(TPanelTexts{}, View, Model, data);
+  EXPECT_TRUE(Equal(Model.Patch1.P[0][0], {1, 2, 3}));
+  EXPECT_TRUE(Equal(Model.Patch2.P[3][3], {4, 5, 6}));
+  EXPECT_TRUE(Equal(Model.Patch2.P[1][2], Model.Patch1.P[3][2]));
 }
 
 }  // namespace

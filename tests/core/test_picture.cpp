@@ -12,6 +12,7 @@
 #include "patch.h"
 #include "patchdata.h"
 #include "picture_difference.h"
+#include "reference_grids.h"
 #include "reference_picture.h"
 #include "test_name.h"
 #include "view3d.h"
@@ -111,6 +112,60 @@ TEST(Picture, AnOverflowingPatchPointEndsTheDrawingBeforeItsCurve) {
   EXPECT_EQ(want, "Floating point overflow");
   EXPECT_EQ(got, want);
   EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName()), "");
+}
+
+TPatchData Joined(TPatchData Data, double K) {
+  Data.Join = K;
+  return Data;
+}
+
+// Pictures of other data sets and join factors, as "Start" draws them,
+// against the plain drawing of plainly built grids.
+TEST(Picture, OtherDataSetsMatchThePlainDrawing) {
+  struct Case {
+    const char* What;
+    TPatchData Data;
+    Scene View;
+    const char* Fault;
+  };
+  TPatchData tall = DescribedPatches;
+  for (auto& row : tall.Patch1)
+    for (TPoint3D& p : row) p.z *= 3;
+  TPatchData huge = DescribedPatches;
+  huge.Patch1[2][2].z = -1e308;
+  huge.Patch1[3][2].z = 1e308;
+  const Case cases[] = {
+      {"K 0.4", Joined(DescribedPatches, 0.4), {20, 30, -300, 300, -300}, "no fault"},
+      {"K 0", Joined(DescribedPatches, 0), {20, 30, -300, 300, -300}, "no fault"},
+      {"K 2, turned", Joined(DescribedPatches, 2), {140, 25, -300, 300, -300}, "no fault"},
+      {"K -0.7", Joined(DescribedPatches, -0.7), {35, 60, -400, 400, -400}, "no fault"},
+      {"tall, K 1.3", Joined(tall, 1.3), {20, 30, -300, 300, -300}, "no fault"},
+      {"random, K 1", RandomPatchData(1, 250, 1), {20, 30, -300, 300, -300}, "no fault"},
+      {"random, K 0.55", RandomPatchData(2, 300, 0.55), {70, 15, -500, 500, -500}, "no fault"},
+      {"random, small", RandomPatchData(3, 0.75, 1.0000000000000002), {20, 30, -1, 1, -1}, "no fault"},
+      {"huge join, K 1", huge, {20, 30, -300, 300, -300}, "Floating point overflow"},
+      {"huge join, K 0.5", Joined(huge, 0.5), {20, 30, -300, 300, -300},
+       "Floating point overflow"},
+  };
+  for (const Case& c : cases) {
+    const Scene& s = c.View;
+    TView3D Engine, Plain;
+    const std::string got = Outcome(Engine, s, [&] {
+      TControlGrid p1, p2;
+      FillPatches(p1, p2, c.Data);
+      DrawBothPatches(Engine, p1, p2, s.alfa, s.beta);
+    });
+    const std::string want = Outcome(Plain, s, [&] {
+      TControlGrid p1, p2;
+      // A join beyond the doubles overflows before anything is drawn.
+      if (!PlainGrids(c.Data, p1, p2)) throw FloatFault(FloatFaultKind::Overflow);
+      ReferencePicture(Plain, p1, p2, s.alfa, s.beta);
+    });
+    EXPECT_EQ(want, c.Fault) << c.What;
+    EXPECT_EQ(got, want) << c.What;
+    EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName() + "-" + c.What), "")
+        << c.What;
+  }
 }
 
 const Scene Scenes[] = {

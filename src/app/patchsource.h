@@ -1,0 +1,79 @@
+// Where "Start" takes its control points from: the program's own data set,
+// or a patch file the user opened ("Open Patches...", Ctrl+O, in the view
+// window's menu, or --patches on the command line). Each "Start" reads the
+// file as it is then. Once a "Start" has drawn from a file, saving that file
+// draws again as "Start" does; a save that does not read shows its message
+// and keeps the data last read.
+#pragma once
+
+#include <QByteArray>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "patchdata.h"
+
+class QAction;
+class QWidget;
+
+class TPatchSource : public QObject {
+  Q_OBJECT
+public:
+  // Adds "Open Patches..." to Window's actions; Window owns the source.
+  explicit TPatchSource(QWidget* Window);
+
+  QAction* const OpenAction;
+
+  // What the next "Start" draws from.
+  const TPatchData& Data() const { return Current; }
+  // The file it came from; empty for the program's own data.
+  const QString& File() const { return Path; }
+
+  // Reads the file at FilePath whole; when it reads, the next "Start" draws
+  // from it and the file is watched from that "Start" on. Otherwise Why
+  // names the file, the line and the column, and nothing changes.
+  bool Open(const QString& FilePath, QString& Why);
+  // "Open Patches...": asks for a file and opens it; a bad one is shown in
+  // a box.
+  void AskAndOpen();
+  // Called by "Start" before it reads the panel: reads the file again when
+  // it has changed since it was last read. False, after showing why, when it
+  // does not read: "Start" then draws nothing and the data stays. From the
+  // first "Start" on, a save of the file draws again.
+  bool Start();
+
+signals:
+  // The watched file was saved and read; Data() holds what it holds.
+  void Saved();
+
+private:
+  // The file's bytes, at most one past the limit, or nothing with Why.
+  static std::optional<QByteArray> ReadBytes(const QString& FilePath, QString& Why);
+  // Reads FileBytes as the file at FilePath; as Open from there on.
+  bool Take(const QString& FilePath, const QByteArray& FileBytes, QString& Why);
+  void Watch();
+  void Changed();
+  void Reread();
+
+  TPatchData Current = DescribedPatches;
+  QString Path;
+  QByteArray Bytes;    // as last read
+  QByteArray Refused;  // a save that did not read, shown once
+  bool Watching = false;
+  QFileSystemWatcher Watcher;
+  // Editors write a file in steps: it is read once they have settled.
+  QTimer Settle;
+  QWidget* const Window;
+};
+
+// Replaces the dialog that asks for the file to open (tests answer it
+// themselves; an empty name is a cancel); an empty function restores it.
+using TOpenPatchesDialog = std::function<QString(QWidget* Parent)>;
+TOpenPatchesDialog SetOpenPatchesDialog(TOpenPatchesDialog Dialog);
+
+// Replaces the box that shows why a patch file did not read.
+using TPatchesFailure = std::function<void(QWidget* Parent, const QString& Message)>;
+TPatchesFailure SetPatchesFailure(TPatchesFailure Report);

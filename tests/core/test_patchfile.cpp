@@ -1,0 +1,261 @@
+// Patch files: what the reader takes, the exact message for what it does
+// not, and the written text that reads back bit for bit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "patchfile.h"
+#include "textconv.h"
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The double with these bits (std::bit_cast is missing from the WebAssembly
+// build's standard library).
+double FromBits(std::uint64_t Bits) {
+  double v;
+  std::memcpy(&v, &Bits, sizeof v);
+  return v;
+}
+
+// Empty when both data sets hold the same bits everywhere, else the first
+// place they differ.
+std::string Difference(const TPatchData& Got, const TPatchData& Want) {
+  auto point = [](const TPoint3D& a, const TPoint3D& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+  };
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (!point(Got.Patch1[r][c], Want.Patch1[r][c]))
+        return "patch 1 [" + std::to_string(r) + "][" + std::to_string(c) + "]";
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (!point(Got.Patch2Rows[r][c], Want.Patch2Rows[r][c]))
+        return "patch 2 [" + std::to_string(r + 2) + "][" + std::to_string(c) + "]";
+  if (!SameBits(Got.Join, Want.Join)) return "join";
+  return "";
+}
+
+// The described data, one point a line, nothing else.
+std::string Points(int Count = 24) {
+  std::string s;
+  for (int n = 0; n < Count; ++n) {
+    const TPoint3D& p = n < 16 ? DescribedPatches.Patch1[n / 4][n % 4]
+                               : DescribedPatches.Patch2Rows[n / 4 - 4][n % 4];
+    char line[80];
+    std::snprintf(line, sizeof line, "%g %g %g\n", p.x, p.y, p.z);
+    s += line;
+  }
+  return s;
+}
+
+std::string Read(const std::string& Text, TPatchData* Data = nullptr) {
+  std::string why;
+  const std::optional<TPatchData> data = ReadPatchText(Text, "f.txt", why);
+  if (data && Data) *Data = *data;
+  return data ? "" : why;
+}
+
+TEST(PatchFile, TheWrittenDescribedDataReadsBackAsItIs) {
+  const std::string text = PatchFileText(DescribedPatches);
+  EXPECT_NE(text.find("\njoin 1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n# patch 1, row 0\n-150 -200 -20\n-50 -200 150\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n# patch 2, row 3\n-150 220 50\n"), std::string::npos) << text;
+  TPatchData back;
+  ASSERT_EQ(Read(text, &back), "");
+  EXPECT_EQ(Difference(back, DescribedPatches), "");
+}
+
+TEST(PatchFile, AnyFiniteDataReadsBackBitForBit) {
+  std::mt19937_64 random(7);
+  auto any = [&] {
+    for (;;) {
+      const double v = FromBits(random());
+      if (std::isfinite(v)) return v;
+    }
+  };
+  for (int round = 0; round < 300; ++round) {
+    TPatchData data;
+    for (auto& row : data.Patch1)
+      for (TPoint3D& p : row) p = {any(), any(), any()};
+    for (auto& row : data.Patch2Rows)
+      for (TPoint3D& p : row) p = {any(), any(), any()};
+    data.Join = any();
+    TPatchData back;
+    ASSERT_EQ(Read(PatchFileText(data), &back), "") << round;
+    ASSERT_EQ(Difference(back, data), "") << round;
+  }
+}
+
+TEST(PatchFile, NumbersAreWrittenShortestFirst) {
+  struct Case {
+    double Value;
+    const char* Text;
+  };
+  const Case cases[] = {{0.1, "0.1"},
+                        {-0.0, "-0"},
+                        {1e21, "1e+21"},
+                        {1e20, "100000000000000000000"},
+                        {-0.000123, "-0.000123"},
+                        {1.5e-7, "1.5e-7"},
+                        {150, "150"},
+                        {0.4, "0.4"},
+                        {1.0000000000000002, "1.0000000000000002"},
+                        {5e-324, "5e-324"},
+                        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExactDecimal(c.Value), c.Text);
+    EXPECT_TRUE(SameBits(*DecimalValue(ExactDecimal(c.Value)), c.Value)) << c.Text;
+  }
+}
+
+TEST(PatchFile, LayoutsItTakes) {
+  struct Case {
+    const char* What;
+    std::string Text;
+    double Join;
+  };
+  std::string crlf;
+  for (const char c : "join 0.4\n" + Points()) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string spaced;
+  for (const char c : Points()) spaced += c == ' ' ? std::string(" \t ") : std::string(1, c);
+  std::string unended = Points();
+  unended.pop_back();
+  const Case cases[] = {
+      {"bare points", Points(), 1},
+      {"CRLF line ends", crlf, 0.4},
+      {"a byte-order mark", "\xEF\xBB\xBF" + Points(), 1},
+      {"comments, blank lines, a late join", "# mine\n\n" + Points(12) + "  join -2 # crease\n\n" +
+                                                 Points().substr(Points(12).size()) + "# end",
+       -2},
+      {"tabs and spaces", "\tjoin\t\t0\t\n" + spaced, 0},
+      {"no line end at the end", "join 1e0\n" + unended, 1},
+      {"a comment straight after a number", "join 2#x\n" + Points(), 2},
+      {"UTF-8 in a comment", "# Fl\xC3\xA4" "che \xE2\x80\x93 \xF0\x9F\x98\x80\n" + Points(), 1},
+  };
+  for (const Case& c : cases) {
+    TPatchData data;
+    ASSERT_EQ(Read(c.Text, &data), "") << c.What;
+    TPatchData want = DescribedPatches;
+    want.Join = c.Join;
+    EXPECT_EQ(Difference(data, want), "") << c.What;
+  }
+}
+
+TEST(PatchFile, NumbersItTakes) {
+  struct Case {
+    const char* Text;
+    double Value;
+  };
+  const Case cases[] = {{"+7", 7},          {"-0", -0.0},  {".5", 0.5},     {"5.", 5},
+                        {"1E3", 1000},      {"2e-3", 0.002}, {"-1.25e+2", -125},
+                        {"1e-400", 0},      {"0.30000000000000004", 0.30000000000000004},
+                        {"1.7976931348623157e308", std::numeric_limits<double>::max()},
+                        {"000123.4500", 123.45}};
+  for (const Case& c : cases) {
+    TPatchData data;
+    ASSERT_EQ(Read(std::string("join ") + c.Text + "\n" + Points(), &data), "") << c.Text;
+    EXPECT_TRUE(SameBits(data.Join, c.Value)) << c.Text << " read as " << data.Join;
+  }
+}
+
+// Every fault the reader knows, each with its exact message; the numbers
+// after the name are line and column (in characters).
+TEST(PatchFile, BadFilesAndTheirMessages) {
+  const std::string Number =
+      " is not a number (an optional sign, digits with an optional fraction and an optional "
+      "exponent, such as -12.5 or 3e-4)";
+  const std::string p1 = Points(1);  // "-150 -200 -20\n"
+  struct Case {
+    std::string Text, Message;
+  };
+  const Case cases[] = {
+      {"", "f.txt:1:1: the file ends after 0 points, before point 1 (patch 1, row 0, column 0); "
+           "a patch file holds 24 points x y z"},
+      {Points(23), "f.txt:24:1: the file ends after 23 points, before point 24 (patch 2, row 3, "
+                   "column 3); a patch file holds 24 points x y z"},
+      {Points(17) + "1 2", "f.txt:18:4: point 18 (patch 2, row 2, column 1) has 2 numbers; a "
+                           "point is three numbers x y z"},
+      {"7  # one\n", "f.txt:1:2: point 1 (patch 1, row 0, column 0) has 1 number; a point is "
+                     "three numbers x y z"},
+      {"1 2 3 4\n", "f.txt:1:7: '4' after the x y z of point 1 (patch 1, row 0, column 0); a "
+                    "point is three numbers"},
+      {Points() + "0 0 0\n", "f.txt:25:1: a point too many; a patch file holds 24 points x y z"},
+      {"1 2 abc\n", "f.txt:1:5: 'abc'" + Number},
+      {"1 2 3e\n", "f.txt:1:5: '3e'" + Number},
+      {"1 . 3\n", "f.txt:1:3: '.'" + Number},
+      {"1 2 --3\n", "f.txt:1:5: '--3'" + Number},
+      {"1 2 3x\n", "f.txt:1:5: '3x'" + Number},
+      {"1 2 \xC3\xA9\n", "f.txt:1:5: '\xC3\xA9'" + Number},
+      {"1 2 e5\n", "f.txt:1:5: 'e5'" + Number},
+      {"1,5 2 3\n", "f.txt:1:1: '1,5' is not a number; the decimal point is '.', and there "
+                    "are no thousands separators"},
+      {"1 2 0x1p3\n", "f.txt:1:5: '0x1p3' is not a decimal number; hexadecimal is not read"},
+      {"1 -inf 3\n", "f.txt:1:3: '-inf' is not a finite number; every number must be finite"},
+      {"join NaN\n", "f.txt:1:6: 'NaN' is not a finite number; every number must be finite"},
+      {"1 1e309 3\n", "f.txt:1:3: '1e309' is beyond the range of a double (magnitudes up to "
+                      "about 1.8e308)"},
+      {"1 2 -1.7976931348623159e308\n",
+       "f.txt:1:5: '-1.7976931348623159e308' is beyond the range of a double (magnitudes up to "
+       "about 1.8e308)"},
+      {"join\n", "f.txt:1:5: join needs a number K after it"},
+      {"join 1 2\n", "f.txt:1:8: '2' after join K; the line holds one number"},
+      {"join 1\n" + p1 + "join 1\n", "f.txt:3:1: a second join line; the first is line 1"},
+      {"JOIN 1\n", "f.txt:1:1: 'JOIN'" + Number},
+      {p1 + std::string("1 2\0003\n", 7), "f.txt:2:4: a NUL byte; a patch file is text"},
+      {p1 + "1 2 3\r4\n", "f.txt:2:6: a control character (U+000D) in the text"},
+      {"# \x1B[31m\n", "f.txt:1:3: a control character (U+001B) in the text"},
+      {"# caf\xE9\n", "f.txt:1:6: a byte that is not UTF-8 text"},
+      {"# \xC3\xA4\xED\xA0\x80\n", "f.txt:1:4: a byte that is not UTF-8 text"},  // a surrogate
+      {"1 2 \xEF\xBB\xBF" "3\n", "f.txt:1:5: '\xEF\xBB\xBF" "3'" + Number},  // a mark not at the start
+      {"# " + std::string(MaxPatchLineBytes, 'a') + "\n",
+       "f.txt:1:4097: the line is longer than 4096 bytes"},
+      {std::string(MaxPatchLineBytes - 3, '#') + "\xC3\xA4\xC3\xA4\n",
+       "f.txt:1:4095: the line is longer than 4096 bytes"},
+      {"1 2 " + std::string(60, '9') + "x\n",
+       "f.txt:1:5: '" + std::string(37, '9') + "...'" + Number},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.Text), c.Message) << c.Text.substr(0, 80);
+}
+
+TEST(PatchFile, AFileOverAMegabyteIsRefusedWhereItCrossesTheLimit) {
+  std::string text = Points();
+  while (text.size() < MaxPatchFileBytes) text += "# " + std::string(98, 'x') + "\n";
+  text.resize(MaxPatchFileBytes);
+  EXPECT_EQ(Read(text), "");  // exactly 1 MB is read
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  const std::string where = "f.txt:" + std::to_string(lines + 1) + ":" +
+                            std::to_string(MaxPatchFileBytes - text.rfind('\n')) + ": ";
+  EXPECT_EQ(Read(text + "x"),
+            where + "the file is longer than 1048576 bytes (1 MB), the most a patch file may hold");
+}
+
+TEST(PatchFile, FilesOnDiskAndTheirFaults) {
+  const std::string path = ::testing::TempDir() + "quiltmere-patches.txt";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string text = "join 0\n" + Points();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  std::string why;
+  const std::optional<TPatchData> data = LoadPatchFile(path, why);
+  ASSERT_TRUE(data) << why;
+  EXPECT_EQ(data->Join, 0);
+
+  EXPECT_FALSE(LoadPatchFile(path + ".missing", why));
+  EXPECT_EQ(why, "cannot open '" + path + ".missing': No such file or directory");
+  EXPECT_FALSE(LoadPatchFile(::testing::TempDir(), why));
+  EXPECT_EQ(why, "cannot read '" + ::testing::TempDir() + "': Is a directory");
+  std::remove(path.c_str());
+}
+
+}  // namespace
