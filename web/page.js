@@ -191,12 +191,29 @@
     $("LinkStatus").textContent = copied ? "Link copied." : "Copy the link from the field.";
   }
 
-  // Whole device pixels per picture pixel: sharp on any screen.
+  // The width the picture may take: the page's, less the page's margins and
+  // the picture window's frame.
+  function roomForPicture() {
+    const page = getComputedStyle(document.body);
+    const frame = getComputedStyle(canvas.closest(".window"));
+    return document.documentElement.clientWidth
+      - parseFloat(page.marginLeft) - parseFloat(page.marginRight)
+      - parseFloat(frame.borderLeftWidth) - parseFloat(frame.borderRightWidth);
+  }
+
+  // Whole device pixels per picture pixel, so the picture stays sharp: the
+  // most that fit the width, at most the design's size (a picture pixel per
+  // CSS pixel) and at least one. Where not even one device pixel per picture
+  // pixel fits, the picture is shrunk to the width, smoothed.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const whole = Math.max(1, Math.floor(ratio));
-    canvas.style.width = (canvas.width * whole) / ratio + "px";
-    canvas.style.height = (canvas.height * whole) / ratio + "px";
+    const room = roomForPicture();
+    const fits = Math.floor((room * ratio) / canvas.width);
+    const shrunk = fits < 1;
+    const scale = shrunk ? room / canvas.width : Math.max(1, Math.min(Math.floor(ratio), fits)) / ratio;
+    canvas.classList.toggle("shrunk", shrunk);
+    canvas.style.width = canvas.width * scale + "px";
+    canvas.style.height = canvas.height * scale + "px";
   }
 
   // The design's fonts may be missing: a caption, or the computed bound's
@@ -214,17 +231,19 @@
       fitText(label);
   }
 
-  // Zooming, or moving to another screen, changes the canvas's size in
-  // device pixels. Engines that report the device-pixel box tell it
-  // directly; everywhere a resize of the window and a change of the screen's
-  // resolution tell it too.
+  // Zooming, turning the device, or moving to another screen changes the
+  // room for the picture or the device pixels per CSS pixel. Engines that
+  // report the device-pixel box tell it directly; everywhere a resize of the
+  // window, of the page's width (a scroll bar coming or going) and a change
+  // of the screen's resolution tell it too.
   function watchScale() {
     window.addEventListener("resize", fitCanvas);
     if (typeof ResizeObserver === "function") {
+      new ResizeObserver(fitCanvas).observe(document.documentElement);
       try {
         new ResizeObserver(fitCanvas).observe(canvas, { box: "device-pixel-content-box" });
       } catch (e) {
-        // This engine knows no device-pixel box: the watches below suffice.
+        // This engine knows no device-pixel box: the watches around suffice.
       }
     }
     watchResolution();
@@ -319,10 +338,13 @@
       engine.DragRelease();
       showCursor();
     };
+    let pointerType = "mouse";
     canvas.addEventListener("pointerdown", (event) => {
-      if (event.button !== 0 || reporting || engine.Turnable() !== 1) return;
+      pointerType = event.pointerType;
+      if (event.button !== 0 || !event.isPrimary || reporting || engine.Turnable() !== 1) return;
       event.preventDefault();
-      canvas.focus();
+      // Taking the focus must not scroll a picture taller than the screen.
+      canvas.focus({ preventScroll: true });
       canvas.setPointerCapture(event.pointerId);
       engine.DragPress(spins.Alfa.value, spins.Beta.value, event.clientX, event.clientY);
       dragging = true;
@@ -333,16 +355,21 @@
     canvas.addEventListener("pointerenter", showCursor);
     canvas.addEventListener("pointermove", (event) => {
       if (!dragging) return showCursor();
+      if (!event.isPrimary) return;
       latest = { x: event.clientX, y: event.clientY };
       if (frame === null) frame = requestAnimationFrame(follow);
     });
     canvas.addEventListener("pointerup", (event) => {
-      if (!dragging) return;
+      if (!dragging || !event.isPrimary) return;
       latest = { x: event.clientX, y: event.clientY };
       follow();
       end();
     });
     for (const type of ["pointercancel", "lostpointercapture"]) canvas.addEventListener(type, end);
+    // A long press of a finger or pen opens no menu over the picture.
+    canvas.addEventListener("contextmenu", (event) => {
+      if (pointerType !== "mouse") event.preventDefault();
+    });
     const keys = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
     canvas.addEventListener("keydown", (event) => {
       if (!(event.key in keys) || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
@@ -381,10 +408,10 @@
     picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, module._PicturePixels(), width * height * 4), width, height);
     context.putImageData(picture, 0, 0);
     wire();
-    fitCanvas();
-    watchScale();
     $("Loading").hidden = true;
     $("App").hidden = false;
+    fitCanvas();
+    watchScale();
     fitCaptions();
     fitText(edits.Y2);
     $("Start_Button").focus();
