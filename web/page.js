@@ -26,13 +26,20 @@
 
   // firstPicture: from the start of navigation; lastKeyRedraw: from the
   // key event's time stamp to the new picture in the canvas; lastKeyWork:
-  // the same from the start of its handler (without the browser's queue).
-  const timing = { firstPicture: null, lastKeyRedraw: null, lastKeyWork: null, redraws: 0 };
+  // the same from the start of its handler (without the browser's queue);
+  // engineMs and uploadMs: the time of every redraw for an angle spent in
+  // the engine (drawing, and copying the bitmap into RGBA bytes) and in
+  // handing the bytes to the canvas, summed; copyMs: the engine's copying
+  // of every picture, summed.
+  const timing = { firstPicture: null, lastKeyRedraw: null, lastKeyWork: null, redraws: 0,
+                   engineMs: 0, uploadMs: 0, get copyMs() { return engine ? engine.CopiedMs() : 0; } };
 
   function showPicture() {
+    const begun = performance.now();
     context.putImageData(picture, 0, 0);
     ++timing.redraws;
     const now = performance.now();
+    timing.uploadMs += now - begun;
     if (timing.firstPicture === null && shown !== null) timing.firstPicture = now;
     if (keyTime !== null) {
       timing.lastKeyRedraw = now - keyTime;
@@ -86,7 +93,9 @@
 
   // An angle's text changed.
   function ChangeView() {
+    const begun = performance.now();
     const outcome = engine.ChangeView(spins.Alfa.value, spins.Beta.value);
+    timing.engineMs += performance.now() - begun;
     shown = Object.assign(shown || windowTexts(), { Alfa: spins.Alfa.value, Beta: spins.Beta.value });
     showPicture();
     report(outcome);
@@ -395,6 +404,7 @@
       SpinLeave: module.cwrap("SpinLeave", "string", ["string"]),
       SpinValueOf: module.cwrap("SpinValueOf", "number", ["string"]),
       PictureSvg: module.cwrap("PictureSvg", "string", []),
+      CopiedMs: module._CopiedMs,
       Turnable: module._Turnable,
       DragPress: module.cwrap("DragPress", null, ["string", "string", "number", "number"]),
       DragMove: module._DragMove,

@@ -440,6 +440,11 @@ class Page(unittest.TestCase):
 
     def test_closing_the_fault_box_gives_the_focus_back(self):
         self.open()
+        # As in an engine whose dialog gives the focus back to nothing: the
+        # focus is taken away as the box closes, before the page's handler.
+        self.js("""window.addEventListener('close', () => {
+                     if (document.activeElement) document.activeElement.blur();
+                   }, true);""")
         self.click("Start_Button")
         # The box was opened from an angle's edit while typing, and closed
         # with Escape: the focus is back in the edit, the text as typed.
@@ -774,12 +779,11 @@ class Page(unittest.TestCase):
                     self.assert_fits(self.picture_fit(), whole)
             # The panel stays the panel: its controls in their places and order.
             self.client.emulate(390, 844, 3, mobile=True)
-            self.open()
+            self.open("#alfa=35&beta=20&x1=-250&x2=250&y1=-250")
             box = self.js("""const p = document.getElementById('Control_Panel').getBoundingClientRect();
                              const r = document.getElementById('EditX2').getBoundingClientRect();
                              return [r.left - p.left, r.top - p.top, r.width, r.height];""")
             self.assertEqual(box, [239, 33, 39, 21])
-            self.start(*VIEWS[1])
             self.assert_picture(*VIEWS[1])
             shot = os.environ.get("QUILTMERE_WEB_SCREENSHOT")
             if shot:
