@@ -305,7 +305,7 @@
         event.preventDefault();
         spin.focus();
         step(spin, direction);
-        arrow.setPointerCapture(event.pointerId);
+        capturePointer(arrow, event);
         repeat(400);
       });
       for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
@@ -316,6 +316,12 @@
     $("SaveSvg").addEventListener("click", () => download(svgBlob(), "quiltmere.svg"));
     $("CopyLink").addEventListener("click", copyLink);
     window.addEventListener("hashchange", () => { if (!ended) openLink(); });
+  }
+
+  // Keeps a pointer's events coming to ELEMENT while its button is down,
+  // where the engine can; without, a release outside it is missed.
+  function capturePointer(element, event) {
+    if (typeof element.setPointerCapture === "function") element.setPointerCapture(event.pointerId);
   }
 
   // Turning the view on the picture: a drag with the main button, or the
@@ -354,7 +360,7 @@
       event.preventDefault();
       // Taking the focus must not scroll a picture taller than the screen.
       canvas.focus({ preventScroll: true });
-      canvas.setPointerCapture(event.pointerId);
+      capturePointer(canvas, event);
       engine.DragPress(spins.Alfa.value, spins.Beta.value, event.clientX, event.clientY);
       dragging = true;
       latest = null;

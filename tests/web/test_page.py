@@ -394,6 +394,27 @@ class Page(unittest.TestCase):
                 self.assertIn("Reload the page", self.js(
                     "return document.getElementById('StartFailed').textContent"))
 
+    def test_starts_and_works_without_optional_features(self):
+        # No resize observer, clipboard or pointer capture: each costs at
+        # most itself.
+        page = pathlib.Path(PAGE).read_text(encoding="utf-8")
+        script = ("delete window.ResizeObserver; delete Navigator.prototype.clipboard;"
+                  "delete Element.prototype.setPointerCapture;")
+        lean = os.path.join(self.tmp, "lean.html")
+        pathlib.Path(lean).write_text(page.replace("<head>", f"<head>\n<script>{script}</script>", 1),
+                                      encoding="utf-8")
+        self.open(url=pathlib.Path(lean).as_uri())
+        self.click("Start_Button")
+        self.drag((20, 0))
+        self.assertEqual(self.angles(), ("10", "30"))
+        self.assert_picture("10", "30", "-300", "300", "-300")
+        self.client.click("[data-spin=SpinEditBeta].up")
+        self.assertEqual(self.text("SpinEditBeta"), "35")
+        self.click("CopyLink")
+        self.assertEqual(self.text("ViewLink"), pathlib.Path(lean).as_uri() + "#alfa=10&beta=35&x1=-300&x2=300&y1=-300")
+        self.assertIn(self.js("return document.getElementById('LinkStatus').textContent"),
+                      ("Link copied.", "Copy the link from the field."))
+
     def test_served_by_a_static_server_it_works_the_same(self):
         root = os.path.dirname(os.path.abspath(PAGE))
         QuietHandler.paths = []
