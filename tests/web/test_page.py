@@ -374,10 +374,13 @@ class Page(unittest.TestCase):
 
     def test_says_in_words_when_the_engine_cannot_start(self):
         page = pathlib.Path(PAGE).read_text(encoding="utf-8")
+        # What is broken before the page's script runs, and the reason shown
+        # (the engine's own words about its failure may vary).
         cases = [
-            ("delete window.WebAssembly;", "This browser cannot run WebAssembly, or it is turned off."),
+            ("delete window.WebAssembly;",
+             r"^This browser cannot run WebAssembly, or it is turned off\.$"),
             ("WebAssembly.instantiate = () => Promise.reject(new Error('no room'));",
-             r"The engine stopped while starting \(.*no room.*\)\."),
+             r"^The engine stopped while starting \(.*no room.*\)\.$"),
         ]
         for index, (script, reason) in enumerate(cases):
             with self.subTest(reason=reason):
@@ -387,7 +390,7 @@ class Page(unittest.TestCase):
                 self.client.open(pathlib.Path(broken).as_uri())
                 self.wait_for("return !!(window.Quiltmere && Quiltmere.failed)")
                 self.assertRegex(self.js("return document.getElementById('StartReason').textContent"),
-                                 "^" + reason.replace(".", r"\.") if "(" not in reason else reason)
+                                 reason)
                 shown = self.js("""return ['StartFailed', 'Loading', 'App'].map(
                                      (id) => !document.getElementById(id).hidden)""")
                 self.assertEqual(shown, [True, False, False])
@@ -892,13 +895,13 @@ class Page(unittest.TestCase):
             "EditX1": "Left x bound", "EditX2": "Right x bound", "EditY1": "Bottom y bound",
             "EditY2": "Top y bound", "Start_Button": "Start", "Exit_Button": "Exit",
         }
-        if hasattr(self.client, "driver") and ENGINE == "chromium":
+        if ENGINE != "firefox":
             for element_id, name in names.items():
                 self.assertEqual(self.client.driver.find_element("id", element_id).accessible_name, name)
             self.assertEqual(self.client.driver.find_element("id", "SpinEditAlfa").aria_role, "spinbutton")
         else:
-            # The engine's own names are out of this client's reach; axe-core
-            # (above) checks that every control has one.
+            # The engine's own names are out of the BiDi client's reach;
+            # the accessibility checker checks that every control has one.
             for element_id, name in names.items():
                 self.assertEqual(self.js("const e = document.getElementById(arguments[0]);"
                                          "return e.getAttribute('aria-label') || e.textContent", element_id),
