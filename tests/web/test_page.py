@@ -7,9 +7,8 @@ desktop engine's own tool; the accessibility checker is axe-core (npm).
 
 ENGINE is chromium, firefox or webkit (webkit under xvfb-run). The browser
 starts once for the whole table. With QUILTMERE_WEB_SCREENSHOT=FILE.png
-set, the opening test also saves a screenshot of the page after Start
-there, and the phone test one of the page on a phone beside it
-(FILE-phone.png).
+set, the Chromium run also saves a screenshot of the page after Start
+there, and one of the page on a phone beside it (FILE-phone.png).
 """
 import base64
 import functools
