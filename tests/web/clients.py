@@ -17,6 +17,7 @@ import json
 import os
 import shutil
 import subprocess
+import time
 
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
@@ -125,7 +126,6 @@ class Chromium(SeleniumClient):
     def touch(self, points, hold=0.0):
         """One finger down at the first (x, y) in CSS pixels of the
         viewport, through the others, and up: a drag or a long press."""
-        import time
         first, *rest = points
         self.cdp("Input.dispatchTouchEvent", type="touchStart",
                  touchPoints=[{"x": first[0], "y": first[1]}])
