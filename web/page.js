@@ -205,9 +205,9 @@
   function roomForPicture() {
     const page = getComputedStyle(document.body);
     const frame = getComputedStyle(canvas.closest(".window"));
-    return document.documentElement.clientWidth
+    return Math.max(1, document.documentElement.clientWidth
       - parseFloat(page.marginLeft) - parseFloat(page.marginRight)
-      - parseFloat(frame.borderLeftWidth) - parseFloat(frame.borderRightWidth);
+      - parseFloat(frame.borderLeftWidth) - parseFloat(frame.borderRightWidth));
   }
 
   // Whole device pixels per picture pixel, so the picture stays sharp: the
