@@ -1,79 +1,118 @@
-"""Speed of the page in headless Chromium (a benchmark, not a test).
+"""Speed of the page in each browser engine (a benchmark, not a test).
 
-    python3 bench/web_bench.py [PAGE.html] [--loads N] [--keys N]
+    python3 bench/web_bench.py [--engines chromium,firefox,webkit] [--page PAGE.html]
+                               [--bench build/quiltmere-bench] [--loads N] [--keys N] [--redraws N]
 
-Prints three figures:
+(webkit needs an X display: run the whole under xvfb-run -a.) For each
+engine, driven as the page tests drive it (tests/web/clients.py), it prints:
   - opening: from the start of navigation to the first picture of "Start"
     (the page opened with a link to the default view, which runs "Start"
     as soon as the engine is ready), median over N loads;
   - keystroke: from an Up or Down key event in an angle's spin edit to the
     canvas holding the new picture, measured in the page with
-    performance.now(), median and 90th percentile over N keys; once from
-    the event's time stamp (with the time it waited in the browser's
-    queue) and once from the start of its handler;
-  - the HTML file's size.
-Goals: opening within 300 ms, keystroke within 4 ms (median), 400 KB.
+    performance.now(), median and 90th percentile over N keys;
+  - redraw: N redraws for an angle in one go inside the page, per redraw:
+    all of it, the engine's drawing, its copying of the bitmap into RGBA
+    bytes, handing the bytes to the canvas, and the rest (the page's
+    script);
+and once, in the same run, the native Redraw of build/quiltmere-bench (the
+same picture drawn by the desktop build), with the WebAssembly engine's
+redraw as a multiple of it.
+Goals: opening within 300 ms, keystroke within 4 ms (median), the engine's
+redraw within 2 x the native one, the page within 400 KB.
 """
 import argparse
+import json
 import os
 import pathlib
-import shutil
 import statistics
+import subprocess
+import sys
+import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import clients  # noqa: E402
+
+# Angles the redraw batch steps through: every one a different picture.
+BATCH = """
+    const count = arguments[0], t = Quiltmere.timing;
+    const engine = t.engineMs, copy = t.copyMs, upload = t.uploadMs;
+    const begun = performance.now();
+    for (let i = 0; i < count; ++i) Quiltmere.setSpinText('SpinEditAlfa', String(20 + (i % 40)));
+    return [(performance.now() - begun) / count, (t.engineMs - engine) / count,
+            (t.copyMs - copy) / count, (t.uploadMs - upload) / count];"""
+
+
+def wait(client, script, seconds=10):
+    deadline = time.time() + seconds
+    while not client.js(script):
+        if time.time() > deadline:
+            raise RuntimeError(f"waited in vain: {script}")
+        time.sleep(0.01)
+
+
+def measure(client, url, loads, keys, redraws):
+    opening = []
+    for _ in range(loads):
+        client.open(url + "#alfa=20&beta=30&x1=-300&x2=300&y1=-300")
+        wait(client, "return window.Quiltmere && Quiltmere.timing.firstPicture")
+        opening.append(client.js("return Quiltmere.timing.firstPicture"))
+
+    client.click("#SpinEditAlfa")
+    keystroke = []
+    for i in range(keys):
+        # Between 20 and 85, so that every key changes the angle.
+        client.keys("ArrowUp" if (i // 13) % 2 == 0 else "ArrowDown")
+        keystroke.append(client.js("return Quiltmere.timing.lastKeyRedraw"))
+
+    client.js(BATCH, 10)  # warm up
+    whole, engine, copy, upload = client.js(BATCH, redraws)
+    return {"opening": opening, "keystroke": sorted(keystroke),
+            "redraw": whole, "draw": engine - copy, "copy": copy, "upload": upload}
+
+
+def native_redraw(bench):
+    """The native Redraw's median time in ms, from Google Benchmark."""
+    done = subprocess.run([bench, "--benchmark_filter=^Redraw$", "--benchmark_repetitions=5",
+                           "--benchmark_format=json"], capture_output=True, text=True, check=True)
+    runs = [b for b in json.loads(done.stdout)["benchmarks"] if b.get("aggregate_name") == "median"]
+    unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[runs[0]["time_unit"]]
+    return runs[0]["real_time"] * unit
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("page", nargs="?", default="build-web/quiltmere.html")
+    parser.add_argument("--engines", default="chromium,firefox,webkit")
+    parser.add_argument("--page", default="build-web/quiltmere.html")
+    parser.add_argument("--bench", default="build/quiltmere-bench")
     parser.add_argument("--loads", type=int, default=15)
     parser.add_argument("--keys", type=int, default=200)
+    parser.add_argument("--redraws", type=int, default=400)
     args = parser.parse_args()
 
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,800"):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
-                              options=options)
     url = pathlib.Path(args.page).resolve().as_uri()
-    try:
-        opening = []
-        for i in range(args.loads):
-            driver.get("about:blank")
-            driver.get(url + "#alfa=20&beta=30&x1=-300&x2=300&y1=-300")
-            WebDriverWait(driver, 10).until(
-                lambda d: d.execute_script("return window.Quiltmere && Quiltmere.timing.firstPicture"))
-            opening.append(driver.execute_script("return Quiltmere.timing.firstPicture"))
-
-        driver.find_element(By.ID, "SpinEditAlfa").click()
-        keystroke, work = [], []
-        for i in range(args.keys):
-            # Between 20 and 85, so that every key changes the angle.
-            key = Keys.ARROW_UP if (i // 13) % 2 == 0 else Keys.ARROW_DOWN
-            webdriver.ActionChains(driver).send_keys(key).perform()
-            redraw, handled = driver.execute_script(
-                "return [Quiltmere.timing.lastKeyRedraw, Quiltmere.timing.lastKeyWork]")
-            keystroke.append(redraw)
-            work.append(handled)
-    finally:
-        driver.quit()
-
-    keystroke.sort()
-    work.sort()
+    native = native_redraw(args.bench)
     size = os.path.getsize(args.page)
-    print(f"opening -> first picture: median {statistics.median(opening):.1f} ms, "
-          f"min {min(opening):.1f} ms, max {max(opening):.1f} ms ({len(opening)} loads)")
-    print(f"keystroke -> canvas updated: median {statistics.median(keystroke):.2f} ms, "
-          f"p90 {keystroke[int(0.9 * len(keystroke))]:.2f} ms ({len(keystroke)} keys)")
-    print(f"key handler -> canvas updated: median {statistics.median(work):.2f} ms, "
-          f"p90 {work[int(0.9 * len(work))]:.2f} ms")
+    print(f"native Redraw (quiltmere-bench): median {native:.3f} ms")
     print(f"page file: {size} bytes ({size / 1024:.1f} KB)")
+    for engine in args.engines.split(","):
+        with tempfile.TemporaryDirectory() as downloads:
+            client = clients.ENGINES[engine](downloads)
+            try:
+                m = measure(client, url, args.loads, args.keys, args.redraws)
+            finally:
+                client.quit()
+        keys = m["keystroke"]
+        print(f"{engine}:")
+        print(f"  opening -> first picture: median {statistics.median(m['opening']):.1f} ms, "
+              f"min {min(m['opening']):.1f}, max {max(m['opening']):.1f} ({len(m['opening'])} loads)")
+        print(f"  keystroke -> canvas updated: median {statistics.median(keys):.2f} ms, "
+              f"p90 {keys[int(0.9 * len(keys))]:.2f} ms ({len(keys)} keys)")
+        print(f"  redraw in the page: {m['redraw']:.3f} ms per redraw ({args.redraws} redraws): "
+              f"drawing {m['draw']:.3f} ms (x{m['draw'] / native:.2f} native), "
+              f"copy into RGBA {m['copy']:.3f} ms, canvas {m['upload']:.3f} ms, "
+              f"the rest {m['redraw'] - m['draw'] - m['copy'] - m['upload']:.3f} ms")
 
 
 if __name__ == "__main__":

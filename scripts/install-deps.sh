@@ -4,10 +4,14 @@
 # the tests; qpdf checks the structure of the PDFs written; librsvg2-bin draws the window icon, help2man writes the manual pages;
 # man-db, lintian and appstream check the package; clang-tidy and cppcheck
 # are the static analysis of scripts/test.sh; emscripten with node-acorn
-# builds the web page, which chromium, chromium-driver, python3-selenium and
+# builds the web page, which chromium with chromium-driver, firefox-esr and
+# WebKitGTK's webkit2gtk-driver (under xvfb), python3-selenium and
 # python3-pil test, and with the googletest sources and nodejs builds and runs
 # the engine's tests as WebAssembly; libxdamage-dev lets the drag latency
-# benchmark see the screen change).
+# benchmark see the screen change). The two test clients Debian lacks come
+# from the npm registry at the versions tests/web/package-lock.json pins:
+# puppeteer-core, which drives Firefox over WebDriver BiDi (it downloads no
+# browser), and the accessibility checker axe-core.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -24,7 +28,11 @@ packages=(
   librsvg2-bin help2man man-db lintian appstream
   emscripten nodejs node-acorn googletest
   chromium chromium-driver python3-selenium python3-pil
+  firefox-esr webkit2gtk-driver
 )
+# npm comes with some builds of nodejs, and as a package of its own with
+# Debian's.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -37,4 +45,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The page tests' npm clients, exactly as locked; again only when missing.
+web_tests="$(dirname "$0")/../tests/web"
+if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$web_tests" --no-audit --no-fund --loglevel=error
+  cp "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"
 fi

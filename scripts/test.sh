@@ -2,7 +2,7 @@
 # Installs what is needed, builds, and runs every test: first the normal
 # build, then the engine's tests built for WebAssembly under Node (with the
 # desktop and the WebAssembly pictures compared), then the web page in
-# headless Chromium, then static analysis (clang-tidy and cppcheck), then the
+# Chromium, Firefox and WebKit at once, then static analysis (clang-tidy and cppcheck), then the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a short run of every fuzz target.
 #
@@ -30,7 +30,7 @@ bash scripts/wasm-tests.sh build
 phase "WebAssembly build and tests"
 bash scripts/web.sh build-web
 phase "page build"
-/usr/bin/python3 tests/web/test_page.py build-web/quiltmere.html build/quiltmere-render
+bash scripts/page-tests.sh build-web/quiltmere.html build/quiltmere-render
 /usr/bin/python3 tests/web/test_patches.py build-web/quiltmere.html build/quiltmere-render
 phase "page tests"
 bash scripts/static-analysis.sh build

@@ -26,13 +26,20 @@
 
   // firstPicture: from the start of navigation; lastKeyRedraw: from the
   // key event's time stamp to the new picture in the canvas; lastKeyWork:
-  // the same from the start of its handler (without the browser's queue).
-  const timing = { firstPicture: null, lastKeyRedraw: null, lastKeyWork: null, redraws: 0 };
+  // the same from the start of its handler (without the browser's queue);
+  // engineMs and uploadMs: the time of every redraw for an angle spent in
+  // the engine (drawing, and copying the bitmap into RGBA bytes) and in
+  // handing the bytes to the canvas, summed; copyMs: the engine's copying
+  // of every picture, summed.
+  const timing = { firstPicture: null, lastKeyRedraw: null, lastKeyWork: null, redraws: 0,
+                   engineMs: 0, uploadMs: 0, get copyMs() { return engine ? engine.CopiedMs() : 0; } };
 
   function showPicture() {
+    const begun = performance.now();
     context.putImageData(picture, 0, 0);
     ++timing.redraws;
     const now = performance.now();
+    timing.uploadMs += now - begun;
     if (timing.firstPicture === null && shown !== null) timing.firstPicture = now;
     if (keyTime !== null) {
       timing.lastKeyRedraw = now - keyTime;
@@ -86,7 +93,9 @@
 
   // An angle's text changed.
   function ChangeView() {
+    const begun = performance.now();
     const outcome = engine.ChangeView(spins.Alfa.value, spins.Beta.value);
+    timing.engineMs += performance.now() - begun;
     shown = Object.assign(shown || windowTexts(), { Alfa: spins.Alfa.value, Beta: spins.Beta.value });
     showPicture();
     report(outcome);
@@ -197,12 +206,29 @@
     $("LinkStatus").textContent = copied ? "Link copied." : "Copy the link from the field.";
   }
 
-  // Whole device pixels per picture pixel: sharp on any screen.
+  // The width the picture may take: the page's, less the page's margins and
+  // the picture window's frame.
+  function roomForPicture() {
+    const page = getComputedStyle(document.body);
+    const frame = getComputedStyle(canvas.closest(".window"));
+    return Math.max(1, document.documentElement.clientWidth
+      - parseFloat(page.marginLeft) - parseFloat(page.marginRight)
+      - parseFloat(frame.borderLeftWidth) - parseFloat(frame.borderRightWidth));
+  }
+
+  // Whole device pixels per picture pixel, so the picture stays sharp: the
+  // most that fit the width, at most the design's size (a picture pixel per
+  // CSS pixel) and at least one. Where not even one device pixel per picture
+  // pixel fits, the picture is shrunk to the width, smoothed.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const whole = Math.max(1, Math.floor(ratio));
-    canvas.style.width = (canvas.width * whole) / ratio + "px";
-    canvas.style.height = (canvas.height * whole) / ratio + "px";
+    const room = roomForPicture();
+    const fits = Math.floor((room * ratio) / canvas.width);
+    const shrunk = fits < 1;
+    const scale = shrunk ? room / canvas.width : Math.max(1, Math.min(Math.floor(ratio), fits)) / ratio;
+    canvas.classList.toggle("shrunk", shrunk);
+    canvas.style.width = canvas.width * scale + "px";
+    canvas.style.height = canvas.height * scale + "px";
   }
 
   // The design's fonts may be missing: a caption, or the computed bound's
@@ -220,17 +246,19 @@
       fitText(label);
   }
 
-  // Zooming, or moving to another screen, changes the canvas's size in
-  // device pixels. Engines that report the device-pixel box tell it
-  // directly; everywhere a resize of the window and a change of the screen's
-  // resolution tell it too.
+  // Zooming, turning the device, or moving to another screen changes the
+  // room for the picture or the device pixels per CSS pixel. Engines that
+  // report the device-pixel box tell it directly; everywhere a resize of the
+  // window, of the page's width (a scroll bar coming or going) and a change
+  // of the screen's resolution tell it too.
   function watchScale() {
     window.addEventListener("resize", fitCanvas);
     if (typeof ResizeObserver === "function") {
+      new ResizeObserver(fitCanvas).observe(document.documentElement);
       try {
         new ResizeObserver(fitCanvas).observe(canvas, { box: "device-pixel-content-box" });
       } catch (e) {
-        // This engine knows no device-pixel box: the watches below suffice.
+        // This engine knows no device-pixel box: the watches around suffice.
       }
     }
     watchResolution();
@@ -283,7 +311,7 @@
         event.preventDefault();
         spin.focus();
         step(spin, direction);
-        arrow.setPointerCapture(event.pointerId);
+        capturePointer(arrow, event);
         repeat(400);
       });
       for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
@@ -294,6 +322,12 @@
     $("SaveSvg").addEventListener("click", () => download(svgBlob(), "quiltmere.svg"));
     $("CopyLink").addEventListener("click", copyLink);
     window.addEventListener("hashchange", () => { if (!ended) openLink(); });
+  }
+
+  // Keeps a pointer's events coming to ELEMENT while its button is down,
+  // where the engine can; without, a release outside it is missed.
+  function capturePointer(element, event) {
+    if (typeof element.setPointerCapture === "function") element.setPointerCapture(event.pointerId);
   }
 
   // Turning the view on the picture: a drag with the main button, or the
@@ -325,11 +359,14 @@
       engine.DragRelease();
       showCursor();
     };
+    let pointerType = "mouse";
     canvas.addEventListener("pointerdown", (event) => {
-      if (event.button !== 0 || reporting || engine.Turnable() !== 1) return;
+      pointerType = event.pointerType;
+      if (event.button !== 0 || !event.isPrimary || reporting || engine.Turnable() !== 1) return;
       event.preventDefault();
-      canvas.focus();
-      canvas.setPointerCapture(event.pointerId);
+      // Taking the focus must not scroll a picture taller than the screen.
+      canvas.focus({ preventScroll: true });
+      capturePointer(canvas, event);
       engine.DragPress(spins.Alfa.value, spins.Beta.value, event.clientX, event.clientY);
       dragging = true;
       latest = null;
@@ -339,16 +376,21 @@
     canvas.addEventListener("pointerenter", showCursor);
     canvas.addEventListener("pointermove", (event) => {
       if (!dragging) return showCursor();
+      if (!event.isPrimary) return;
       latest = { x: event.clientX, y: event.clientY };
       if (frame === null) frame = requestAnimationFrame(follow);
     });
     canvas.addEventListener("pointerup", (event) => {
-      if (!dragging) return;
+      if (!dragging || !event.isPrimary) return;
       latest = { x: event.clientX, y: event.clientY };
       follow();
       end();
     });
     for (const type of ["pointercancel", "lostpointercapture"]) canvas.addEventListener(type, end);
+    // A long press of a finger or pen opens no menu over the picture.
+    canvas.addEventListener("contextmenu", (event) => {
+      if (pointerType !== "mouse") event.preventDefault();
+    });
     const keys = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
     canvas.addEventListener("keydown", (event) => {
       if (!(event.key in keys) || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
@@ -374,6 +416,7 @@
       SpinLeave: module.cwrap("SpinLeave", "string", ["string"]),
       SpinValueOf: module.cwrap("SpinValueOf", "number", ["string"]),
       PictureSvg: module.cwrap("PictureSvg", "string", []),
+      CopiedMs: module._CopiedMs,
       Turnable: module._Turnable,
       DragPress: module.cwrap("DragPress", null, ["string", "string", "number", "number"]),
       DragMove: module._DragMove,
@@ -387,10 +430,10 @@
     picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, module._PicturePixels(), width * height * 4), width, height);
     context.putImageData(picture, 0, 0);
     wire();
-    fitCanvas();
-    watchScale();
     $("Loading").hidden = true;
     $("App").hidden = false;
+    fitCanvas();
+    watchScale();
     fitCaptions();
     fitText(edits.Y2);
     $("Start_Button").focus();

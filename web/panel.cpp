@@ -50,6 +50,10 @@ void CopyPicture() {
   }
 }
 
+// The time spent copying the bitmap for the canvas, summed in milliseconds:
+// the page's speed figures tell it from the drawing.
+double CopyMs = 0;
+
 // Runs a handler; whatever it drew before a fault stays in the picture.
 template <typename Handler>
 int Run(Handler handler) {
@@ -59,7 +63,9 @@ int Run(Handler handler) {
   } catch (const FloatFault& Fault) {
     outcome = 1 + static_cast<int>(Fault.Kind);
   }
+  const double begun = emscripten_get_now();
   CopyPicture();
+  CopyMs += emscripten_get_now() - begun;
   return outcome;
 }
 
@@ -97,6 +103,7 @@ EMSCRIPTEN_KEEPALIVE void SetDraw3D() {
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t* PicturePixels() { return Rgba.data(); }
+EMSCRIPTEN_KEEPALIVE double CopiedMs() { return CopyMs; }
 EMSCRIPTEN_KEEPALIVE int PictureWidthOf() { return View.ImageWidth(); }
 EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return View.ImageHeight(); }
 

@@ -1,11 +1,14 @@
-"""The page in a real browser: headless Chromium from Debian, driven by
-Selenium through chromium-driver with real key and mouse events. Pictures
-and files are held against quiltmere-render, the desktop engine's own tool.
+"""The page in a real browser engine, with real key, mouse and touch events:
+one table of cases run in Chromium, Firefox or WebKit (clients.py says how
+each is driven). Pictures and files are held against quiltmere-render, the
+desktop engine's own tool; the accessibility checker is axe-core (npm).
 
-    python3 tests/web/test_page.py PAGE.html QUILTMERE_RENDER [unittest options]
+    python3 tests/web/test_page.py ENGINE PAGE.html QUILTMERE_RENDER [unittest options]
 
-With QUILTMERE_WEB_SCREENSHOT=FILE.png set, the opening test also saves a
-screenshot of the page after Start there (docs/images/web-page.png).
+ENGINE is chromium, firefox or webkit (webkit under xvfb-run). The browser
+starts once for the whole table. With QUILTMERE_WEB_SCREENSHOT=FILE.png
+set, the Chromium run also saves a screenshot of the page after Start
+there, and one of the page on a phone beside it (FILE-phone.png).
 """
 import base64
 import functools
@@ -14,6 +17,7 @@ import http.server
 import io
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -23,49 +27,119 @@ import time
 import unittest
 
 from PIL import Image
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
-PAGE = RENDER = None
+import clients
+
+ENGINE = PAGE = RENDER = None
 WIDTH, HEIGHT = 500, 505
 WHITE = bytes([255, 255, 255, 255]) * (WIDTH * HEIGHT)
+AXE = os.path.join(clients.HERE, "node_modules", "axe-core", "axe.min.js")
+
+# What a client cannot do, and why; the cases that need it say how they
+# are covered instead.
+CANNOT = {
+    "download": "only chromium-driver can let a download land in a folder; elsewhere the "
+                "file the page hands to the browser is read before it is saved",
+    "emulate": "only Chromium's DevTools protocol can make a phone's screen (its width, "
+               "device pixels per CSS pixel and viewport); elsewhere a narrow window",
+    "touch": "only Chromium's DevTools protocol sends touches; WebKitWebDriver and "
+             "Firefox's WebDriver BiDi have no touch input here",
+}
+
+# -- the table ---------------------------------------------------------------
+
+# Views "Start" draws without a fault: alfa, beta, x1, x2, y1 as typed.
+VIEWS = [
+    ("20", "30", "-300", "300", "-300"),
+    ("35", "20", "-250", "250", "-250"),
+    ("210", "41", "-100", "100", "-50"),
+    ("20", "30", "300", "-300", "300"),       # mirrored
+    ("5", "85", "-120", "120", "-120"),       # nets run off the picture
+    ("-10", "95", "-400", "200", "-75.5"),    # beyond the spin range, as typed
+    ("13", "7", "-1e3", "1.5e3", "-2e2"),
+    ("abc", "", "-300", "300", "-300"),       # no whole number: 1
+]
 
 # A window zoomed so far in on the first net's corner that a later point no
 # longer maps to a pixel: the drawing stops part way with a fault.
 ZOOMED = ("20", "30", "-136.6355276583314", "-136.63547765833141", "87.358427815821273")
+# A window so wide that mapping to it overflows: "Start" builds the grids,
+# then every picture faults.
+HUGE = ("20", "30", "-1e308", "1e308", "-300")
 
+# Texts, the fault's message, whether the picture is the render tool's for
+# the texts (else it is kept as it was).
+FAULTS = [
+    (ZOOMED, "Invalid floating point operation.", True),
+    (("20", "30", "100", "100", "0"), "Floating point division by zero.", True),
+    (("0", "30", "-300", "300", "-300"), "Floating point division by zero.", True),
+    (HUGE, "Floating point overflow.", True),
+    # Overflow while reading the bounds: nothing is cleared.
+    (("20", "30", "-1e400", "300", "-300"), "Floating point overflow.", False),
+]
 
-def browser(download_dir):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,800",
-                     "--force-device-scale-factor=1", "--disable-extensions"):
-        options.add_argument(argument)
-    options.add_experimental_option("prefs", {
-        "download.default_directory": download_dir,
-        "download.prompt_for_download": False,
-    })
-    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
-                              options=options)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": download_dir})
-    return driver
+# Texts a link must carry exactly: alfa, beta, x1, x2, y1.
+LINK_TEXTS = [
+    ("210", "41", "-100", "100", "-50"),
+    ("2+3", "a&b", "#1", "50%", " -300 "),
+    ("ünf", "3 0", "-3e2", "+300", "%20"),
+    ("", "=", "x1=5&y1=6", "漢字", "-300#"),
+]
+
+# Keys in an angle's spin edit after "Start", from the text before them:
+# the text after them. Up and Down step and leave the caret at the end, so
+# typing goes on after the new text, as on the desktop.
+SPIN_KEYS = [
+    ("20", ["ArrowUp", "5"], "255"),
+    ("20", ["ArrowDown", "ArrowDown", "0"], "100"),
+    ("87", ["ArrowUp", "ArrowUp"], "89"),
+    ("3", ["ArrowDown"], "1"),
+    ("", ["ArrowUp"], "6"),
+    ("abc", ["ArrowDown"], "1"),
+]
+
+# Keys on the picture after "Start" from the angles before them.
+TURN_KEYS = [
+    (("85", "30"), ["ArrowRight"], ("91", "30")),
+    (("357", "30"), ["ArrowRight"], ("3", "30")),
+    (("3", "30"), ["ArrowLeft"], ("357", "30")),
+    (("20", "87"), ["ArrowUp", "ArrowUp"], ("20", "89")),
+    (("20", "3"), ["ArrowDown"], ("20", "1")),
+    # With a modifier held, nothing turns.
+    (("20", "30"), ["+Shift", "ArrowRight", "-Shift"], ("20", "30")),
+    (("20", "30"), ["+Control", "ArrowLeft", "-Control"], ("20", "30")),
+    (("20", "30"), ["+Alt", "ArrowUp", "-Alt"], ("20", "30")),
+]
+
+# Screens the page must fit sharp: CSS width, height, device pixels per CSS
+# pixel, and the device pixels per picture pixel worked out by hand (the
+# page's margin is 8 CSS pixels up to 540 wide, else 16; the picture's
+# frame 2 on each side; never more than the design's CSS pixel per picture
+# pixel).
+SCREENS = [
+    (390, 844, 3, 2),      # 370 * 3 = 1110 device pixels: 2 per picture pixel
+    (844, 390, 3, 3),      # the same phone turned
+    (360, 780, 2, 1),
+    (360, 740, 3, 2),
+    (412, 915, 2.625, 2),
+    (430, 932, 3, 2),
+    (768, 1024, 2, 2),     # tablets
+    (1024, 768, 2, 2),
+    (800, 1280, 1.5, 1),
+]
 
 
 def render(tmp, alfa, beta, x1, x2, y1, suffix="png"):
     """What quiltmere-render writes for the view: (exit status, file path)."""
     out = os.path.join(tmp, f"view-{len(os.listdir(tmp))}.{suffix}")
     done = subprocess.run([RENDER, "--alfa", alfa, "--beta", beta, "--x1", x1, "--x2", x2,
-                           "--y1", y1, "--out", out], capture_output=True, text=True)
+                           "--y1", y1, "--out", out], capture_output=True, text=True, timeout=60)
     assert done.returncode in (0, 3), done.stderr
     return done.returncode, out
 
 
-def rgba_of_png(path):
-    with Image.open(path) as image:
+def rgba_of_png(data):
+    with Image.open(io.BytesIO(data) if isinstance(data, bytes) else data) as image:
         return image.convert("RGBA").tobytes()
 
 
@@ -84,41 +158,65 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix="quiltmere-web-")
+        cls.tmp = tempfile.mkdtemp(prefix=f"quiltmere-web-{ENGINE}-")
         cls.downloads = os.path.join(cls.tmp, "downloads")
         cls.renders = os.path.join(cls.tmp, "renders")
         os.makedirs(cls.downloads)
         os.makedirs(cls.renders)
-        cls.driver = browser(cls.downloads)
+        cls.client = clients.ENGINES[ENGINE](cls.downloads)
         cls.url = pathlib.Path(PAGE).resolve().as_uri()
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        cls.client.quit()
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
     # -- helpers -----------------------------------------------------------
 
-    def open(self, fragment=""):
-        self.driver.get("about:blank")
-        self.driver.get(self.url + fragment)
-        WebDriverWait(self.driver, 10).until(
-            lambda d: d.execute_script("return !!(window.Quiltmere && Quiltmere.ready)"))
+    def needs(self, ability):
+        if ability not in self.client.can:
+            self.skipTest(f"{ENGINE}: {CANNOT[ability]}")
+
+    def open(self, fragment="", url=None):
+        self.client.open((url or self.url) + fragment)
+        self.wait_for("return !!(window.Quiltmere && (Quiltmere.ready || Quiltmere.failed))")
+        failed = self.js("return Quiltmere.failed || null")
+        self.assertIsNone(failed, "the page did not start")
+
+    def wait_for(self, script, *args, seconds=10):
+        deadline = time.time() + seconds
+        while True:
+            value = self.js(script, *args)
+            if value:
+                return value
+            if time.time() > deadline:
+                self.fail(f"waited in vain: {script}")
+            time.sleep(0.02)
 
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.client.js(script, *args)
 
-    def element(self, element_id):
-        return self.driver.find_element(By.ID, element_id)
+    def click(self, element_id):
+        self.client.click("#" + element_id)
+
+    def keys(self, *keys):
+        self.client.keys(*keys)
 
     def text(self, element_id):
         return self.js("return document.getElementById(arguments[0]).value", element_id)
 
+    def texts(self):
+        return [self.text(i) for i in ("SpinEditAlfa", "SpinEditBeta", "EditX1", "EditX2", "EditY1")]
+
+    def angles(self):
+        return self.text("SpinEditAlfa"), self.text("SpinEditBeta")
+
     def focused(self):
         return self.js("return document.activeElement.id")
 
-    def keys(self, *keys):
-        webdriver.ActionChains(self.driver).send_keys(*keys).perform()
+    def select(self, element_id):
+        self.click(element_id)
+        self.js("document.getElementById(arguments[0]).select()", element_id)
 
     def pixels(self):
         encoded = self.js("""
@@ -133,7 +231,7 @@ class Page(unittest.TestCase):
     def digest(self):
         """SHA-256 of the canvas's RGBA bytes: a picture compared without
         carrying its megabyte out of the browser."""
-        return self.driver.execute_async_script("""
+        return self.client.js_async("""
             const done = arguments[arguments.length - 1];
             const data = document.getElementById('Image').getContext('2d')
                 .getImageData(0, 0, 500, 505).data;
@@ -148,20 +246,26 @@ class Page(unittest.TestCase):
                    ids.forEach((id, i) => { document.getElementById(id).value = arguments[i]; });""",
                 alfa, beta, x1, x2, y1)
 
+    def set_angles(self, alfa, beta):
+        self.js("Quiltmere.setSpinText('SpinEditBeta', arguments[1]);"
+                "Quiltmere.setSpinText('SpinEditAlfa', arguments[0]);", alfa, beta)
+
     def fault_text(self):
         """The fault box's message; none when no box is open. A report opens
         its box once the event that caused it is done: this asks after that."""
-        return self.driver.execute_async_script("""
+        return self.client.js_async("""
             const done = arguments[arguments.length - 1];
             setTimeout(() => {
               const box = document.getElementById('FaultBox');
               done(box.open ? document.getElementById('FaultMessage').textContent : null);
             }, 0);""")
 
-    def close_fault(self):
-        self.element("FaultOK").click()
-        WebDriverWait(self.driver, 2).until(
-            lambda d: not d.execute_script("return document.getElementById('FaultBox').open"))
+    def close_fault(self, key=None):
+        if key:
+            self.keys(key)
+        else:
+            self.click("FaultOK")
+        self.wait_for("return !document.getElementById('FaultBox').open", seconds=2)
 
     def assert_picture(self, alfa, beta, x1, x2, y1, status=0):
         expected_status, png = render(self.renders, alfa, beta, x1, x2, y1)
@@ -169,29 +273,91 @@ class Page(unittest.TestCase):
         self.assertEqual(self.digest(), hashlib.sha256(rgba_of_png(png)).hexdigest(),
                          f"canvas differs from quiltmere-render for {alfa} {beta} {x1} {x2} {y1}")
 
-    def wait_for_download(self, name):
-        path = os.path.join(self.downloads, name)
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
-                return path
-            time.sleep(0.05)
-        self.fail(f"{name} was not downloaded")
+    def start(self, *view):
+        if view:
+            self.set_texts(*view)
+        self.click("Start_Button")
 
-    # -- tests -------------------------------------------------------------
+    def settle(self):
+        """Waits until the page has followed the pointer: motion on the
+        picture is followed once an animation frame."""
+        self.client.js_async("""const done = arguments[arguments.length - 1];
+            requestAnimationFrame(() => requestAnimationFrame(() => done(null)));""")
+
+    def pointer(self, *steps):
+        self.client.pointer("#Image", steps)
+        self.settle()
+
+    def drag(self, *moves, start=(0, 0), button="left"):
+        """Presses on the picture at START from its centre, moves by each
+        (dx, dy) in steps of 2 pixels, the page following the end of each
+        move, and lets go."""
+        self.pointer(("down", start[0], start[1], button))
+        x, y = start
+        for dx, dy in moves:
+            count = max(abs(dx), abs(dy)) // 2 or 1
+            self.pointer(*[("move", x + dx * (i + 1) // count, y + dy * (i + 1) // count)
+                           for i in range(count)])
+            x, y = x + dx, y + dy
+        self.pointer(("up", button))
+
+    def axe(self):
+        """axe-core's violations on the page as it is: (rule, targets)."""
+        if not self.js("return typeof axe === 'object'"):
+            self.js(pathlib.Path(AXE).read_text())
+        found = self.client.js_async("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document, { resultTypes: ['violations'] }).then(
+              (r) => done(r.violations.map((v) => [v.id, v.nodes.map((n) => n.target.join(' '))])),
+              (e) => done([['axe failed', [String(e)]]]));""")
+        return [tuple(v[:1]) + (v[1],) for v in found]
+
+    def picture_fit(self):
+        return self.js("""
+            const c = document.getElementById('Image').getBoundingClientRect();
+            const p = document.getElementById('Control_Panel').getBoundingClientRect();
+            const root = document.documentElement;
+            return { width: c.width, height: c.height, left: c.left, right: c.right,
+                     panelRight: p.right, ratio: devicePixelRatio, page: root.clientWidth,
+                     scrollWidth: root.scrollWidth,
+                     shrunk: document.getElementById('Image').classList.contains('shrunk'),
+                     rendering: getComputedStyle(document.getElementById('Image')).imageRendering };""")
+
+    def assert_fits(self, fit, whole=None):
+        """The picture and the panel lie within the page's width, nothing
+        scrolls sideways, and the picture is a whole number of device
+        pixels per picture pixel (WHOLE, when given) or, where not even one
+        fits, shrunk to the width."""
+        self.assertLessEqual(fit["scrollWidth"], fit["page"], fit)
+        self.assertLessEqual(fit["right"], fit["page"] + 0.01, fit)
+        self.assertLessEqual(fit["panelRight"], fit["page"], fit)
+        device = fit["width"] * fit["ratio"]
+        if whole is None and device < WIDTH - 0.5:
+            self.assertTrue(fit["shrunk"], fit)
+            self.assertEqual(fit["rendering"], "auto")
+            return
+        self.assertFalse(fit["shrunk"], fit)
+        self.assertEqual(fit["rendering"], "pixelated")
+        # Layout works in 1/64 CSS pixel.
+        self.assertAlmostEqual(device / WIDTH, round(device / WIDTH), delta=0.05 * fit["ratio"], msg=fit)
+        self.assertAlmostEqual(fit["height"] * fit["ratio"], HEIGHT * round(device / WIDTH),
+                               delta=0.05 * fit["ratio"], msg=fit)
+        if whole is not None:
+            self.assertEqual(round(device / WIDTH), whole, fit)
+
+    # -- opening -----------------------------------------------------------
 
     def test_opens_from_disk_as_the_program_starts(self):
         self.open()
-        self.assertEqual(
-            [self.text(i) for i in ("SpinEditAlfa", "SpinEditBeta", "EditX1", "EditX2", "EditY1", "EditY2")],
-            ["20", "30", "-300", "300", "-300", "306"])
-        self.assertFalse(self.element("EditY2").is_enabled())
+        self.assertEqual(self.texts() + [self.text("EditY2")],
+                         ["20", "30", "-300", "300", "-300", "306"])
+        self.assertTrue(self.js("return document.getElementById('EditY2').disabled"))
         self.assertEqual(self.focused(), "Start_Button")
         self.assertEqual(self.js("const c = document.getElementById('Image'); return [c.width, c.height]"),
                          [WIDTH, HEIGHT])
         self.assertEqual(self.pixels(), WHITE)
-        self.assertEqual(self.element("Start_Button").text, "Start")
-        self.assertEqual(self.element("Exit_Button").text, "Exit")
+        self.assertEqual(self.js("return ['Start_Button', 'Exit_Button'].map("
+                                 "(id) => document.getElementById(id).textContent)"), ["Start", "Exit"])
         # Nothing was fetched: the module came inside the page.
         self.assertEqual(self.js("return performance.getEntriesByType('resource').length"), 0)
         # Controls at their designed places in the panel.
@@ -199,81 +365,94 @@ class Page(unittest.TestCase):
                          const r = document.getElementById('EditX2').getBoundingClientRect();
                          return [r.left - p.left, r.top - p.top, r.width, r.height];""")
         self.assertEqual(box, [239, 33, 39, 21])
-        if os.environ.get("QUILTMERE_WEB_SCREENSHOT"):
-            self.element("Start_Button").click()
-            self.element("App").screenshot(os.environ["QUILTMERE_WEB_SCREENSHOT"])
+        self.assert_fits(self.picture_fit(), whole=1)
+        if os.environ.get("QUILTMERE_WEB_SCREENSHOT") and ENGINE == "chromium":
+            self.click("Start_Button")
+            self.client.driver.find_element("id", "App").screenshot(
+                os.environ["QUILTMERE_WEB_SCREENSHOT"])
+
+    def test_says_in_words_when_the_engine_cannot_start(self):
+        page = pathlib.Path(PAGE).read_text(encoding="utf-8")
+        # What is broken before the page's script runs, and the reason shown
+        # (the engine's own words about its failure may vary).
+        cases = [
+            ("delete window.WebAssembly;",
+             r"^This browser cannot run WebAssembly, or it is turned off\.$"),
+            ("WebAssembly.instantiate = () => Promise.reject(new Error('no room'));",
+             r"^The engine stopped while starting \(.*no room.*\)\.$"),
+        ]
+        for index, (script, reason) in enumerate(cases):
+            with self.subTest(reason=reason):
+                broken = os.path.join(self.tmp, f"broken-{index}.html")
+                pathlib.Path(broken).write_text(
+                    page.replace("<head>", f"<head>\n<script>{script}</script>", 1), encoding="utf-8")
+                self.client.open(pathlib.Path(broken).as_uri())
+                self.wait_for("return !!(window.Quiltmere && Quiltmere.failed)")
+                self.assertRegex(self.js("return document.getElementById('StartReason').textContent"),
+                                 reason)
+                shown = self.js("""return ['StartFailed', 'Loading', 'App'].map(
+                                     (id) => !document.getElementById(id).hidden)""")
+                self.assertEqual(shown, [True, False, False])
+                self.assertIn("Reload the page", self.js(
+                    "return document.getElementById('StartFailed').textContent"))
+
+    def test_starts_and_works_without_optional_features(self):
+        # No resize observer, clipboard or pointer capture: each costs at
+        # most itself.
+        page = pathlib.Path(PAGE).read_text(encoding="utf-8")
+        script = ("delete window.ResizeObserver; delete Navigator.prototype.clipboard;"
+                  "delete Element.prototype.setPointerCapture;")
+        lean = os.path.join(self.tmp, "lean.html")
+        pathlib.Path(lean).write_text(page.replace("<head>", f"<head>\n<script>{script}</script>", 1),
+                                      encoding="utf-8")
+        self.open(url=pathlib.Path(lean).as_uri())
+        self.click("Start_Button")
+        self.drag((20, 0))
+        self.assertEqual(self.angles(), ("10", "30"))
+        self.assert_picture("10", "30", "-300", "300", "-300")
+        self.client.click("[data-spin=SpinEditBeta].up")
+        self.assertEqual(self.text("SpinEditBeta"), "35")
+        self.click("CopyLink")
+        self.assertEqual(self.text("ViewLink"), pathlib.Path(lean).as_uri() + "#alfa=10&beta=35&x1=-300&x2=300&y1=-300")
+        self.assertIn(self.js("return document.getElementById('LinkStatus').textContent"),
+                      ("Link copied.", "Copy the link from the field."))
 
     def test_served_by_a_static_server_it_works_the_same(self):
         root = os.path.dirname(os.path.abspath(PAGE))
+        QuietHandler.paths = []
         handler = functools.partial(QuietHandler, directory=root)
         with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as server:
             threading.Thread(target=server.serve_forever, daemon=True).start()
             try:
                 port = server.server_address[1]
-                self.driver.get(f"http://127.0.0.1:{port}/{os.path.basename(PAGE)}#alfa=35")
-                WebDriverWait(self.driver, 10).until(
-                    lambda d: d.execute_script("return !!(window.Quiltmere && Quiltmere.ready)"))
+                self.open("#alfa=35", url=f"http://127.0.0.1:{port}/{os.path.basename(PAGE)}")
                 self.assert_picture("35", "30", "-300", "300", "-300")
                 self.assertEqual(self.js("return performance.getEntriesByType('resource').length"), 0)
             finally:
                 server.shutdown()
-        self.assertEqual(QuietHandler.paths, ["/" + os.path.basename(PAGE)])
+        self.assertEqual([p for p in QuietHandler.paths if p != "/favicon.ico"],
+                         ["/" + os.path.basename(PAGE)])
 
-    def test_picture_pixels_stay_whole_on_any_screen(self):
-        try:
-            # Device pixels per picture pixel: the whole part of the ratio.
-            for ratio, whole in ((1.5, 1), (2, 2), (2.5, 2)):
-                with self.subTest(ratio=ratio):
-                    self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                        "width": 1100, "height": 800, "deviceScaleFactor": ratio, "mobile": False})
-                    self.open()
-                    width = self.js("return document.getElementById('Image').getBoundingClientRect().width")
-                    # Layout works in 1/64 pixel.
-                    self.assertAlmostEqual(width * ratio, WIDTH * whole, delta=0.05)
-        finally:
-            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        self.assertEqual(self.js("return getComputedStyle(document.getElementById('Image')).imageRendering"),
-                         "pixelated")
+    # -- pictures and faults -----------------------------------------------
 
     def test_start_draws_what_the_render_tool_draws(self):
         self.open()
-        views = [
-            ("20", "30", "-300", "300", "-300"),
-            ("35", "20", "-250", "250", "-250"),
-            ("210", "41", "-100", "100", "-50"),
-            ("20", "30", "300", "-300", "300"),       # mirrored
-            ("5", "85", "-120", "120", "-120"),       # nets run off the picture
-            ("-10", "95", "-400", "200", "-75.5"),    # beyond the spin range, as typed
-            ("13", "7", "-1e3", "1.5e3", "-2e2"),
-            ("abc", "", "-300", "300", "-300"),       # no whole number: 1
-        ]
-        for view in views:
+        for view in VIEWS:
             with self.subTest(view=view):
-                self.set_texts(*view)
-                self.element("Start_Button").click()
+                self.start(*view)
                 self.assertIsNone(self.fault_text())
                 self.assert_picture(*view)
 
     def test_faults_show_their_message_and_keep_what_was_drawn(self):
         self.open()
-        cases = [
-            # texts, message, the picture is the render tool's for the texts
-            (ZOOMED, "Invalid floating point operation.", True),
-            (("20", "30", "100", "100", "0"), "Floating point division by zero.", True),
-            (("0", "30", "-300", "300", "-300"), "Floating point division by zero.", True),
-            # Overflow while reading the bounds: nothing is cleared.
-            (("20", "30", "-1e400", "300", "-300"), "Floating point overflow.", False),
-        ]
-        for texts, message, redrawn in cases:
+        for texts, message, redrawn in FAULTS:
             with self.subTest(texts=texts):
-                self.set_texts("20", "30", "-300", "300", "-300")
-                self.element("Start_Button").click()
+                self.start("20", "30", "-300", "300", "-300")
                 before = self.pixels()
-                self.set_texts(*texts)
-                self.element("Start_Button").click()
+                self.start(*texts)
                 self.assertEqual(self.fault_text(), message)
-                box = self.element("FaultBox")
-                self.assertEqual(box.get_attribute("role"), "alertdialog")
+                self.assertEqual(self.js("return document.getElementById('FaultBox').getAttribute('role')"),
+                                 "alertdialog")
                 self.assertEqual(self.focused(), "FaultOK")
                 if redrawn:
                     self.assert_picture(*texts, status=3)
@@ -282,13 +461,47 @@ class Page(unittest.TestCase):
                 self.close_fault()
                 self.assertEqual(self.focused(), "Start_Button")
 
+    def test_closing_the_fault_box_gives_the_focus_back(self):
+        self.open()
+        # As in an engine whose dialog gives the focus back to nothing: the
+        # focus is taken away as the box closes, before the page's handler.
+        self.js("""window.addEventListener('close', () => {
+                     if (document.activeElement) document.activeElement.blur();
+                   }, true);""")
+        self.click("Start_Button")
+        # The box was opened from an angle's edit while typing, and closed
+        # with Escape: the focus is back in the edit, the text as typed.
+        self.select("SpinEditAlfa")
+        self.keys("0")
+        self.assertEqual(self.fault_text(), "Floating point division by zero.")
+        self.assertEqual(self.text("SpinEditAlfa"), "0")
+        self.close_fault("Escape")
+        self.assertEqual(self.focused(), "SpinEditAlfa")
+        self.assertEqual(self.text("SpinEditAlfa"), "0")
+        # Opened by leaving an edit for the next: the focus is on the next.
+        self.select("EditX2")
+        self.keys("1e400", "Tab")
+        self.assertEqual(self.fault_text(), "Floating point overflow.")
+        self.close_fault()
+        self.assertEqual(self.focused(), "EditY1")
+        # Opened while the picture had the focus: back on the picture.
+        self.start("20", "30", "-300", "300", "-300")
+        self.assertIsNone(self.fault_text())
+        self.click("Image")
+        self.js("Quiltmere.setSpinText('SpinEditAlfa', '0')")
+        self.assertEqual(self.fault_text(), "Floating point division by zero.")
+        self.close_fault("Enter")
+        self.assertEqual(self.focused(), "Image")
+
+    # -- the panel's keys ----------------------------------------------------
+
     def test_tab_visits_the_controls_in_the_panels_order(self):
         self.open()
         order = ["Start_Button", "EditX1", "EditX2", "EditY1", "Exit_Button", "SpinEditAlfa",
                  "SpinEditBeta"]
         seen = [self.focused()]
         for _ in order[1:]:
-            self.keys(Keys.TAB)
+            self.keys("Tab")
             seen.append(self.focused())
         self.assertEqual(seen, order)
         # Leaving EditX1 on the way fitted the top bound; nothing was drawn.
@@ -297,39 +510,35 @@ class Page(unittest.TestCase):
 
     def test_leaving_an_edit_fits_the_top_bound(self):
         self.open()
-        self.element("EditX1").click()
-        self.keys(Keys.TAB)
+        self.click("EditX1")
+        self.keys("Tab")
         self.assertEqual(self.text("EditY2"), "306.00")
         for edit, text in (("EditX1", "-100"), ("EditX2", "100"), ("EditY1", "-50")):
-            self.element(edit).click()
-            self.js("document.getElementById(arguments[0]).select()", edit)
-            self.keys(text, Keys.TAB)
+            self.select(edit)
+            self.keys(text, "Tab")
         self.assertEqual(self.text("EditY2"), "152.00")
         # An overflow keeps the bounds read before it and leaves EditY2 alone.
-        self.element("EditX2").click()
-        self.js("document.getElementById('EditX2').select()")
-        self.keys("1e400", Keys.TAB)
+        self.select("EditX2")
+        self.keys("1e400", "Tab")
         self.assertEqual(self.fault_text(), "Floating point overflow.")
         self.assertEqual(self.text("EditY2"), "152.00")
         self.close_fault()
-        self.assertEqual(self.focused(), "EditY1")
 
     def test_angle_keys_step_type_and_correct(self):
         self.open()
-        self.element("Start_Button").click()
-        spin = self.element("SpinEditAlfa")
-        spin.click()
+        self.click("Start_Button")
+        self.click("SpinEditAlfa")
         seen = []
         for _ in range(16):
-            self.keys(Keys.ARROW_UP)
+            self.keys("ArrowUp")
             seen.append(self.text("SpinEditAlfa"))
         self.assertEqual(seen, [str(v) for v in range(25, 90, 5)] + ["89", "89", "89"])
         self.assert_picture("89", "30", "-300", "300", "-300")
         # A step at 89 leaves the text and draws nothing.
         count = self.redraws()
-        self.keys(Keys.ARROW_UP)
+        self.keys("ArrowUp")
         self.assertEqual(self.redraws(), count)
-        self.keys(Keys.ARROW_DOWN)
+        self.keys("ArrowDown")
         self.assertEqual(self.text("SpinEditAlfa"), "84")
         self.assert_picture("84", "30", "-300", "300", "-300")
 
@@ -346,119 +555,171 @@ class Page(unittest.TestCase):
         self.js("document.getElementById('SpinEditAlfa').select()")
         self.keys("95")
         self.assert_picture("95", "30", "-300", "300", "-300")
-        self.keys(Keys.TAB)
+        self.keys("Tab")
         self.assertEqual(self.focused(), "SpinEditBeta")
         self.assertEqual(self.text("SpinEditAlfa"), "89")
         self.assert_picture("89", "30", "-300", "300", "-300")
 
         # Empty text reads as 1; -10 is used as typed, then corrected to 1.
         self.js("document.getElementById('SpinEditBeta').select()")
-        self.keys(Keys.BACK_SPACE)
+        self.keys("Backspace")
         self.assert_picture("89", "1", "-300", "300", "-300")
         self.keys("-10")
         self.assert_picture("89", "-10", "-300", "300", "-300")
-        webdriver.ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
-            Keys.SHIFT).perform()
+        self.keys("+Shift", "Tab", "-Shift")
         self.assertEqual(self.focused(), "SpinEditAlfa")
         self.assertEqual(self.text("SpinEditBeta"), "1")
-        self.assertEqual(self.element("SpinEditBeta").get_attribute("aria-valuenow"), "1")
+        self.assertEqual(self.js("return document.getElementById('SpinEditBeta').getAttribute('aria-valuenow')"),
+                         "1")
 
         # The arrow buttons step too, and give the focus to their edit.
-        self.driver.find_element(By.CSS_SELECTOR, "[data-spin=SpinEditBeta].down").click()
+        self.client.click("[data-spin=SpinEditBeta].down")
         self.assertEqual(self.text("SpinEditBeta"), "1")
-        self.driver.find_element(By.CSS_SELECTOR, "[data-spin=SpinEditBeta].up").click()
+        self.client.click("[data-spin=SpinEditBeta].up")
         self.assertEqual(self.text("SpinEditBeta"), "6")
         self.assertEqual(self.focused(), "SpinEditBeta")
 
-    def test_zero_angle_while_typing_reports_and_keeps_the_text(self):
+    def test_steps_leave_the_caret_after_the_text(self):
         self.open()
-        self.element("Start_Button").click()
-        self.element("SpinEditAlfa").click()
-        self.js("document.getElementById('SpinEditAlfa').select()")
-        self.keys("0")
-        self.assertEqual(self.fault_text(), "Floating point division by zero.")
-        # The box taking the focus is not leaving the edit: no correction.
-        self.assertEqual(self.text("SpinEditAlfa"), "0")
-        self.assertEqual(self.pixels(), WHITE)
-        self.close_fault()
-        self.assertEqual(self.focused(), "SpinEditAlfa")
+        self.click("Start_Button")
+        for before, keys, after in SPIN_KEYS:
+            with self.subTest(before=before, keys=keys):
+                self.click("SpinEditBeta")
+                self.js("Quiltmere.setSpinText('SpinEditBeta', arguments[0]);"
+                        "const e = document.getElementById('SpinEditBeta');"
+                        "e.setSelectionRange(0, 0);", before)
+                self.keys(*keys)
+                self.assertEqual(self.text("SpinEditBeta"), after)
+                self.assert_picture("20", after, "-300", "300", "-300")
+
+    # -- downloads and links -----------------------------------------------
+
+    def handed_over(self, button):
+        """Clicks BUTTON and returns the file the page handed to the
+        browser to save: (name, bytes)."""
+        self.js("""
+            window.handedOver = null;
+            const create = URL.createObjectURL;
+            URL.createObjectURL = (blob) => {
+              URL.createObjectURL = create;
+              blob.arrayBuffer().then((data) => { window.handedOver = new Uint8Array(data); });
+              return create(blob);
+            };
+            const click = HTMLAnchorElement.prototype.click;
+            HTMLAnchorElement.prototype.click = function () {
+              HTMLAnchorElement.prototype.click = click;
+              window.handedOverName = this.download;
+            };""")
+        self.click(button)
+        self.wait_for("return window.handedOver !== null && !!window.handedOverName")
+        encoded = self.js("""let text = '';
+            for (let i = 0; i < handedOver.length; i += 0x8000)
+              text += String.fromCharCode.apply(null, handedOver.subarray(i, i + 0x8000));
+            return [handedOverName, btoa(text)];""")
+        return encoded[0], base64.b64decode(encoded[1])
 
     def test_downloads_are_the_render_tools_files(self):
         self.open()
         view = ("35", "20", "-250", "250", "-250")
-        self.set_texts(*view)
-        self.element("Start_Button").click()
-        for name in ("quiltmere.png", "quiltmere.svg"):
-            path = os.path.join(self.downloads, name)
-            if os.path.exists(path):
-                os.remove(path)
-        self.element("SavePng").click()
-        png = self.wait_for_download("quiltmere.png")
-        self.element("SaveSvg").click()
-        svg = self.wait_for_download("quiltmere.svg")
+        self.start(*view)
         _, expected_png = render(self.renders, *view)
         _, expected_svg = render(self.renders, *view, suffix="svg")
-        self.assertTrue(rgba_of_png(png) == rgba_of_png(expected_png), "PNG pixels differ")
-        with Image.open(png) as image:
+        expected = {"quiltmere.png": rgba_of_png(expected_png),
+                    "quiltmere.svg": pathlib.Path(expected_svg).read_bytes()}
+        files = {}
+        for button in ("SavePng", "SaveSvg"):
+            name, data = self.handed_over(button)
+            files[name] = data
+        with Image.open(io.BytesIO(files["quiltmere.png"])) as image:
             self.assertEqual(image.size, (WIDTH, HEIGHT))
-        self.assertEqual(pathlib.Path(svg).read_text(), pathlib.Path(expected_svg).read_text())
+        self.assertTrue(rgba_of_png(files["quiltmere.png"]) == expected["quiltmere.png"], "PNG pixels differ")
+        self.assertEqual(files["quiltmere.svg"], expected["quiltmere.svg"])
+
+        # Where the client can see the download land, the saved files too.
+        if "download" in self.client.can:
+            for name in expected:
+                path = os.path.join(self.downloads, name)
+                if os.path.exists(path):
+                    os.remove(path)
+            self.click("SavePng")
+            png = self.wait_for_download("quiltmere.png")
+            self.click("SaveSvg")
+            svg = self.wait_for_download("quiltmere.svg")
+            self.assertTrue(rgba_of_png(png) == expected["quiltmere.png"], "saved PNG pixels differ")
+            self.assertEqual(pathlib.Path(svg).read_bytes(), expected["quiltmere.svg"])
+
+    def wait_for_download(self, name):
+        path = os.path.join(self.downloads, name)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+                return path
+            time.sleep(0.05)
+        self.fail(f"{name} was not downloaded")
 
     def test_a_link_holds_a_view(self):
         self.open("#alfa=210&beta=41&x1=-100&x2=100&y1=-50")
-        self.assertEqual(
-            [self.text(i) for i in ("SpinEditAlfa", "SpinEditBeta", "EditX1", "EditX2", "EditY1", "EditY2")],
-            ["210", "41", "-100", "100", "-50", "152.00"])
+        self.assertEqual(self.texts() + [self.text("EditY2")],
+                         ["210", "41", "-100", "100", "-50", "152.00"])
         self.assert_picture("210", "41", "-100", "100", "-50")
-        self.element("SpinEditBeta").click()
-        self.keys(Keys.ARROW_DOWN)
-        self.element("CopyLink").click()
+        self.click("SpinEditBeta")
+        self.keys("ArrowDown")
+        self.click("CopyLink")
         link = self.text("ViewLink")
         self.assertEqual(link, self.url + "#alfa=210&beta=36&x1=-100&x2=100&y1=-50")
         # The link opens the same picture.
         self.open(link[len(self.url):])
         self.assert_picture("210", "36", "-100", "100", "-50")
 
+    def test_a_link_carries_any_text_exactly(self):
+        for texts in LINK_TEXTS:
+            with self.subTest(texts=texts):
+                self.open()
+                self.start(*texts)
+                if self.fault_text() is not None:
+                    self.close_fault()
+                picture = self.digest()
+                self.click("CopyLink")
+                link = self.text("ViewLink")
+                self.assertTrue(link.startswith(self.url + "#"), link)
+                self.open(link[len(self.url):])
+                if self.fault_text() is not None:
+                    self.close_fault()
+                self.assertEqual(self.texts(), list(texts))
+                self.assertEqual(self.digest(), picture)
+
+    def test_a_link_whose_window_faults_reports_once(self):
+        self.open("#x1=-1e400")
+        self.assertEqual(self.fault_text(), "Floating point overflow.")
+        self.close_fault()
+        self.assertIsNone(self.fault_text())
+        self.assertEqual(self.text("EditX1"), "-1e400")
+
     def test_exit_ends_and_reloading_starts_again(self):
         self.open()
-        self.element("Start_Button").click()
-        self.element("Exit_Button").click()
-        self.assertFalse(self.element("Image").is_displayed())
-        self.assertFalse(self.element("Control_Panel").is_displayed())
-        ended = self.element("Ended")
-        self.assertTrue(ended.is_displayed())
-        self.assertIn("Reload", ended.text)
-        self.driver.refresh()
-        WebDriverWait(self.driver, 10).until(
-            lambda d: d.execute_script("return !!(window.Quiltmere && Quiltmere.ready)"))
-        self.assertTrue(self.element("Control_Panel").is_displayed())
+        self.click("Start_Button")
+        self.click("Exit_Button")
+        shown = self.js("""return ['Image', 'Control_Panel', 'Ended'].map(
+                             (id) => document.getElementById(id).getClientRects().length > 0)""")
+        self.assertEqual(shown, [False, False, True])
+        self.assertIn("Reload", self.js("return document.getElementById('Ended').textContent"))
+        self.open()
         self.assertEqual(self.pixels(), WHITE)
 
-    def drag(self, *moves, start=(0, 0)):
-        """Presses on the picture at START from its centre, moves by each
-        (dx, dy) in steps of 2 pixels, and lets go."""
-        chain = webdriver.ActionChains(self.driver, duration=0)
-        chain.move_to_element_with_offset(self.element("Image"), *start).click_and_hold()
-        for dx, dy in moves:
-            steps = max(abs(dx), abs(dy)) // 2 or 1
-            for i in range(steps):
-                chain.move_by_offset(dx * (i + 1) // steps - dx * i // steps,
-                                     dy * (i + 1) // steps - dy * i // steps)
-        chain.release().perform()
-
-    def angles(self):
-        return self.text("SpinEditAlfa"), self.text("SpinEditBeta")
+    # -- turning the view --------------------------------------------------
 
     def test_dragging_and_arrow_keys_turn_the_view(self):
         self.open()
         window = ("-300", "300", "-300")
         # Before "Start" there is nothing to turn.
         self.drag((-40, 30))
-        self.keys(Keys.ARROW_RIGHT)
+        self.click("Image")
+        self.keys("ArrowRight")
         self.assertEqual(self.angles(), ("20", "30"))
         self.assertEqual(self.pixels(), WHITE)
-        self.assertNotIn("turnable", self.element("Image").get_attribute("class") or "")
+        self.assertNotIn("turnable", self.js("return document.getElementById('Image').className"))
 
-        self.element("Start_Button").click()
+        self.click("Start_Button")
         # Right turns the surface right (Alfa down), down tilts its top
         # towards the viewer (Beta up): a degree per two pixels.
         self.drag((20, 0))
@@ -466,7 +727,13 @@ class Page(unittest.TestCase):
         self.assert_picture("10", "30", *window)
         self.drag((0, 20))
         self.assertEqual(self.angles(), ("10", "40"))
-        self.assertIn("turnable", self.element("Image").get_attribute("class"))
+        self.assertIn("turnable", self.js("return document.getElementById('Image').className"))
+        # Only the main button drags. (In WebKit the MiniBrowser's own menu
+        # or middle-button action takes the pointer after the press, and the
+        # driver never lets go: Chromium and Firefox check these.)
+        for button in () if ENGINE == "webkit" else ("middle", "right"):
+            self.drag((30, 30), button=button)
+            self.assertEqual(self.angles(), ("10", "40"), button)
         # Up 20, then left 162 pixels across Alfa 90 at Beta 30, which faults:
         # the turn passes on to 91 without a box.
         self.drag((0, -20), (-162, 0), start=(200, 0))
@@ -478,23 +745,147 @@ class Page(unittest.TestCase):
         self.assertEqual(self.angles(), ("91", "84"))
 
         # The arrow keys with the picture focused: by 5, wrapping and passing
-        # over as the drag does.
+        # over as the drag does; not with a modifier.
         self.assertEqual(self.focused(), "Image")
-        for text, keys, expected in (
-                (("85", "30"), [Keys.ARROW_RIGHT], ("91", "30")),
-                (("357", "30"), [Keys.ARROW_RIGHT], ("3", "30")),
-                (("3", "30"), [Keys.ARROW_LEFT], ("357", "30")),
-                (("20", "87"), [Keys.ARROW_UP, Keys.ARROW_UP], ("20", "89")),
-                (("20", "3"), [Keys.ARROW_DOWN], ("20", "1"))):
-            self.js("Quiltmere.setSpinText('SpinEditBeta', arguments[1]);"
-                    "Quiltmere.setSpinText('SpinEditAlfa', arguments[0]);", *text)
-            self.keys(*keys)
-            self.assertEqual(self.angles(), expected, f"{keys} from {text}")
+        for angles, keys, expected in TURN_KEYS:
+            with self.subTest(angles=angles, keys=keys):
+                self.set_angles(*angles)
+                self.keys(*keys)
+                self.assertEqual(self.angles(), expected)
+        self.set_angles("20", "3")
+        self.keys("ArrowDown")
         self.assert_picture("20", "1", *window)
         self.assertIsNone(self.fault_text())
         # "Start" draws the turned angles.
-        self.element("Start_Button").click()
+        self.click("Start_Button")
         self.assert_picture("20", "1", *window)
+
+    def test_a_fault_during_a_drag_ends_it(self):
+        self.open()
+        self.start(*HUGE)
+        self.assertEqual(self.fault_text(), "Floating point overflow.")
+        self.close_fault()
+        # The grids were built: the picture turns, and every picture faults.
+        self.pointer(("down", 0, 0, "left"), ("move", 10, 0), ("move", 20, 0))
+        self.assertEqual(self.fault_text(), "Floating point overflow.")
+        self.assertEqual(self.focused(), "FaultOK")
+        turned = self.angles()
+        self.assertNotEqual(turned, ("20", "30"))
+        # The drag is over: moving on and letting go turns nothing.
+        self.pointer(("move", 60, 40), ("up", "left"))
+        self.assertEqual(self.angles(), turned)
+        self.close_fault()
+        self.assertIsNone(self.fault_text())
+        self.assertNotIn("turning", self.js("return document.getElementById('Image').className"))
+
+    # -- screens, touch and accessibility ------------------------------------
+
+    def test_the_picture_fits_every_screen_sharp(self):
+        self.needs("emulate")
+        try:
+            for width, height, ratio, whole in SCREENS:
+                with self.subTest(screen=(width, height, ratio)):
+                    self.client.emulate(width, height, ratio, mobile=True)
+                    self.open()
+                    self.assert_fits(self.picture_fit(), whole)
+            # Turning the phone, zooming (a tablet to 150 %: fewer CSS pixels,
+            # more device pixels each) and resizing refit the open page.
+            self.client.emulate(390, 844, 3, mobile=True)
+            self.open()
+            for width, height, ratio, whole in ((844, 390, 3, 3), (768, 1024, 2, 2), (512, 683, 3, 2),
+                                                (390, 844, 3, 2), (320, 640, 1, None)):
+                with self.subTest(changed_to=(width, height, ratio)):
+                    self.client.emulate(width, height, ratio, mobile=True)
+                    self.wait_for("return document.documentElement.clientWidth === arguments[0]"
+                                  " && devicePixelRatio === arguments[1]", width, ratio)
+                    time.sleep(0.1)
+                    self.assert_fits(self.picture_fit(), whole)
+            # The panel stays the panel: its controls in their places and order.
+            self.client.emulate(390, 844, 3, mobile=True)
+            self.open("#alfa=35&beta=20&x1=-250&x2=250&y1=-250")
+            box = self.js("""const p = document.getElementById('Control_Panel').getBoundingClientRect();
+                             const r = document.getElementById('EditX2').getBoundingClientRect();
+                             return [r.left - p.left, r.top - p.top, r.width, r.height];""")
+            self.assertEqual(box, [239, 33, 39, 21])
+            self.assert_picture(*VIEWS[1])
+            shot = os.environ.get("QUILTMERE_WEB_SCREENSHOT")
+            if shot:
+                self.client.screenshot(re.sub(r"\.png$", "", shot) + "-phone.png")
+        finally:
+            self.client.plain_screen()
+
+    def test_a_narrow_window_shows_the_whole_picture(self):
+        # Every engine: a window narrower than the picture.
+        try:
+            self.client.resize(420, 700)
+            self.open()
+            fit = self.picture_fit()
+            self.assert_fits(fit)
+            self.assertTrue(fit["shrunk"], fit)
+            self.assertAlmostEqual(fit["width"], fit["page"] - 2 * fit["left"], delta=0.05)
+            self.start(*VIEWS[2])
+            self.assert_picture(*VIEWS[2])
+            self.keys("Tab")
+            self.assertEqual(self.focused(), "EditX1")
+            self.assertEqual(self.axe(), [])
+        finally:
+            self.client.resize(clients.WIDTH, clients.HEIGHT)
+
+    def test_a_finger_turns_the_view_and_scrolls_elsewhere(self):
+        self.needs("touch")
+        try:
+            self.client.emulate(844, 390, 3, mobile=True)   # a phone on its side: the page scrolls
+            self.open()
+            self.click("Start_Button")
+            self.js("window.scrollTo(0, 0)")
+            self.assertEqual(self.js("return getComputedStyle(document.getElementById('Image')).touchAction"),
+                             "none")
+            box = self.js("""const r = document.getElementById('Image').getBoundingClientRect();
+                             return [r.left + r.width / 2, Math.max(r.top, 0) + 60];""")
+            x, y = box
+            self.client.touch([(x, y)] + [(x + d, y) for d in range(2, 22, 2)])
+            self.assertEqual(self.angles(), ("10", "30"))
+            self.assertEqual(self.js("return window.scrollY"), 0)
+            self.assert_picture("10", "30", "-300", "300", "-300")
+            # A finger drag up beside the panel scrolls the page.
+            self.client.touch([(700, 300)] + [(700, 300 - d) for d in range(10, 210, 10)])
+            self.wait_for("return window.scrollY > 0", seconds=3)
+            self.assertEqual(self.angles(), ("10", "30"))
+            # A long press on the picture opens no menu and selects nothing.
+            # Chromium's protocol sends no long press (its touches and taps
+            # of any length bring no "contextmenu" here), so the menu the
+            # press would bring is sent by hand after a finger's touch.
+            self.client.touch([(x, y)], hold=0.8)
+            self.assertEqual(self.js("return String(getSelection())"), "")
+            menu = """const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+                      document.getElementById('Image').dispatchEvent(e); return e.defaultPrevented;"""
+            self.assertTrue(self.js(menu))
+            self.assertEqual(self.js("const s = getComputedStyle(document.getElementById('Image'));"
+                                     "return [s.userSelect, s.webkitUserSelect]"), ["none", "none"])
+            self.assertEqual(self.angles(), ("10", "30"))
+            # After the mouse, the menu of the picture is the browser's own.
+            self.client.plain_screen()
+            self.click("Image")
+            self.assertFalse(self.js(menu))
+        finally:
+            self.client.plain_screen()
+
+    def test_no_accessibility_violations(self):
+        self.open()
+        self.click("Start_Button")
+        self.assertEqual(self.axe(), [])
+        self.start(*FAULTS[0][0])
+        self.assertIsNotNone(self.fault_text())
+        self.assertEqual(self.axe(), [])
+        self.close_fault()
+        if "emulate" in self.client.can:
+            try:
+                self.client.emulate(390, 844, 3, mobile=True)
+                self.open()
+                self.click("Start_Button")
+                self.assertEqual(self.axe(), [])
+            finally:
+                self.client.plain_screen()
 
     def test_controls_have_names_a_screen_reader_announces(self):
         self.open()
@@ -503,14 +894,23 @@ class Page(unittest.TestCase):
             "EditX1": "Left x bound", "EditX2": "Right x bound", "EditY1": "Bottom y bound",
             "EditY2": "Top y bound", "Start_Button": "Start", "Exit_Button": "Exit",
         }
-        for element_id, name in names.items():
-            self.assertEqual(self.element(element_id).accessible_name, name)
-        self.assertEqual(self.element("SpinEditAlfa").aria_role, "spinbutton")
-        self.assertEqual(self.element("FaultBox").get_attribute("aria-describedby"), "FaultMessage")
+        if ENGINE != "firefox":
+            for element_id, name in names.items():
+                self.assertEqual(self.client.driver.find_element("id", element_id).accessible_name, name)
+            self.assertEqual(self.client.driver.find_element("id", "SpinEditAlfa").aria_role, "spinbutton")
+        else:
+            # The engine's own names are out of the BiDi client's reach;
+            # the accessibility checker checks that every control has one.
+            for element_id, name in names.items():
+                self.assertEqual(self.js("const e = document.getElementById(arguments[0]);"
+                                         "return e.getAttribute('aria-label') || e.textContent", element_id),
+                                 name)
+        self.assertEqual(self.js("return document.getElementById('FaultBox').getAttribute('aria-describedby')"),
+                         "FaultMessage")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4 or sys.argv[1] not in clients.ENGINES:
         sys.exit(__doc__)
-    PAGE, RENDER = sys.argv[1], os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    ENGINE, PAGE, RENDER = sys.argv[1], sys.argv[2], os.path.abspath(sys.argv[3])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
