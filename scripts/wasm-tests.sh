@@ -13,7 +13,10 @@ export NODE_PATH=/usr/share/nodejs
 cmake --build "$desktop" --target start_parity
 # This Node loads a module's .wasm through fetch unless told not to.
 node=$(command -v node)
-emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The code is compiled at -O3 as the page's is; linking at -O1 leaves out
+# the whole-module optimiser, which takes most of the build's time here and
+# hardly speeds the tests (the page's own build keeps it).
+emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-O1 \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$node;--no-experimental-fetch" \
   "-DQUILTMERE_NATIVE_START_PARITY=$(realpath "$desktop")/tests/core/start_parity"
 cmake --build build-wasm
