@@ -943,6 +943,13 @@ class Page(unittest.TestCase):
         # A file as an editor on another system may save it: a byte-order
         # mark and CRLF line ends.
         self.open()
+        # A click on "Load file" reaches the input and would open its
+        # picker (kept shut here), and one on "Download" reaches no picker.
+        self.js("""window.picked = 0;
+                   document.getElementById('PatchFile').addEventListener('click', (e) => {
+                     picked += 1; e.preventDefault(); });""")
+        self.client.click("#Patches .file")
+        self.assertEqual(self.js("return picked"), 1)
         path = self.patch_path("loaded.txt", "\ufeff" + patch_file(5, 0.25), newline="\r\n")
         self.client.set_file("#PatchFile", path)
         self.wait_for("return document.getElementById('JoinSlider').value === '0.25'")
@@ -950,6 +957,7 @@ class Page(unittest.TestCase):
         self.assert_picture(*OPENING, options=("--patches", path))
         printed = self.printed("--patches", path).encode("utf-8")
         self.assertEqual(self.handed_over("SavePatches"), ("quiltmere-patches.txt", printed))
+        self.assertEqual(self.js("return picked"), 1)
         # Choosing the same file again reads it again.
         self.js("document.getElementById('JoinSlider').focus()")
         self.keys("ArrowRight")
