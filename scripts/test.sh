@@ -31,7 +31,6 @@ phase "WebAssembly build and tests"
 bash scripts/web.sh build-web
 phase "page build"
 bash scripts/page-tests.sh build-web/quiltmere.html build/quiltmere-render
-/usr/bin/python3 tests/web/test_patches.py build-web/quiltmere.html build/quiltmere-render
 phase "page tests"
 bash scripts/static-analysis.sh build
 phase "static analysis"

@@ -73,6 +73,12 @@ async function main() {
         if (kind === "down") await page.mouse.down({ button: rest[2] });
       }
     },
+    // Chooses the file at path in the file input, as its picker would.
+    async setFile({ selector, path }) {
+      const input = await page.$(selector);
+      await input.uploadFile(path);
+      await input.dispose();
+    },
     async resize({ width, height }) { await page.setViewport({ width, height }); },
     async screenshot({ path }) { await page.screenshot({ path }); },
     async quit() { await browser.close(); },

@@ -67,9 +67,12 @@ class SeleniumClient:
     def pointer(self, selector, steps):
         """Mouse steps at offsets from the element's centre, in one go:
         ("down", x, y, button), ("move", x, y), ("up", button)."""
-        # From the viewport: an element behind a modal box is no target
-        # for WebKit's driver, but the pointer may still move over it.
-        x, y = self.js("""const r = document.querySelector(arguments[0]).getBoundingClientRect();
+        # From the viewport, the element scrolled into it first: an element
+        # behind a modal box is no target for WebKit's driver, but the
+        # pointer may still move over it.
+        x, y = self.js("""const e = document.querySelector(arguments[0]);
+                          e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+                          const r = e.getBoundingClientRect();
                           return [r.left + r.width / 2, r.top + r.height / 2];""", selector)
         actions = ActionBuilder(self.driver, duration=0)
         for step in steps:
@@ -81,6 +84,10 @@ class SeleniumClient:
             else:
                 actions.pointer_action.pointer_up(BUTTONS[step[1]])
         actions.perform()
+
+    def set_file(self, selector, path):
+        """Chooses the file at PATH in the file input, as its picker would."""
+        self.driver.find_element("css selector", selector).send_keys(path)
 
     def resize(self, width, height):
         self.driver.set_window_size(width, height)
@@ -182,6 +189,9 @@ class Firefox:
 
     def pointer(self, selector, steps):
         self.call("pointer", selector=selector, steps=[list(step) for step in steps])
+
+    def set_file(self, selector, path):
+        self.call("setFile", selector=selector, path=path)
 
     def resize(self, width, height):
         self.call("resize", width=width, height=height)

@@ -1,7 +1,8 @@
 """The page in a real browser engine, with real key, mouse and touch events:
 one table of cases run in Chromium, Firefox or WebKit (clients.py says how
 each is driven). Pictures and files are held against quiltmere-render, the
-desktop engine's own tool; the accessibility checker is axe-core (npm).
+desktop engine's own tool (with --patches and --join for the Patches
+section's data); the accessibility checker is axe-core (npm).
 
     python3 tests/web/test_page.py ENGINE PAGE.html QUILTMERE_RENDER [unittest options]
 
@@ -17,6 +18,7 @@ import http.server
 import io
 import os
 import pathlib
+import random
 import re
 import shutil
 import subprocess
@@ -48,9 +50,12 @@ CANNOT = {
 
 # -- the table ---------------------------------------------------------------
 
+# The panel's texts as the page opens.
+OPENING = ("20", "30", "-300", "300", "-300")
+
 # Views "Start" draws without a fault: alfa, beta, x1, x2, y1 as typed.
 VIEWS = [
-    ("20", "30", "-300", "300", "-300"),
+    OPENING,
     ("35", "20", "-250", "250", "-250"),
     ("210", "41", "-100", "100", "-50"),
     ("20", "30", "300", "-300", "300"),       # mirrored
@@ -128,11 +133,34 @@ SCREENS = [
     (800, 1280, 1.5, 1),
 ]
 
+# Patch data that must not read, how it reaches the Patches section (typed
+# into the text and applied, or a file chosen with "Load file"), and the
+# message shown next to the text. A file over 1 MB is cut by the page
+# before the engine reads it; the message still names the line and column
+# the whole file has there.
+BAD_PATCHES = [
+    ("text", "join 0.5\n1 2 3\n1 2 0x10\n",
+     "text:3:5: '0x10' is not a decimal number; hexadecimal is not read"),
+    ("file", ("nul.txt", "1 2 3\n4\0 5 6\n"), "nul.txt:2:2: a NUL byte; a patch file is text"),
+    ("file", ("long.txt", "1 2 3\n" * 24 + "#" * (1 << 20) + "\n"),
+     "long.txt:25:1048433: the file is longer than 1048576 bytes (1 MB), the most a patch file may hold"),
+]
 
-def render(tmp, alfa, beta, x1, x2, y1, suffix="png"):
-    """What quiltmere-render writes for the view: (exit status, file path)."""
+
+def patch_file(seed, join):
+    """A patch file's text: K and 24 random points, every coordinate with
+    all the digits a double needs."""
+    rng = random.Random(seed)
+    lines = [f"join {join}"] + [" ".join(repr(rng.uniform(-260, 260)) for _ in range(3))
+                                for _ in range(24)]
+    return "\n".join(lines) + "\n"
+
+
+def render(tmp, alfa, beta, x1, x2, y1, suffix="png", options=()):
+    """What quiltmere-render writes for the view, with OPTIONS before the
+    view's (--patches FILE, --join K): (exit status, file path)."""
     out = os.path.join(tmp, f"view-{len(os.listdir(tmp))}.{suffix}")
-    done = subprocess.run([RENDER, "--alfa", alfa, "--beta", beta, "--x1", x1, "--x2", x2,
+    done = subprocess.run([RENDER, *options, "--alfa", alfa, "--beta", beta, "--x1", x1, "--x2", x2,
                            "--y1", y1, "--out", out], capture_output=True, text=True, timeout=60)
     assert done.returncode in (0, 3), done.stderr
     return done.returncode, out
@@ -267,11 +295,12 @@ class Page(unittest.TestCase):
             self.click("FaultOK")
         self.wait_for("return !document.getElementById('FaultBox').open", seconds=2)
 
-    def assert_picture(self, alfa, beta, x1, x2, y1, status=0):
-        expected_status, png = render(self.renders, alfa, beta, x1, x2, y1)
+    def assert_picture(self, alfa, beta, x1, x2, y1, status=0, options=()):
+        expected_status, png = render(self.renders, alfa, beta, x1, x2, y1, options=options)
         self.assertEqual(expected_status, status)
         self.assertEqual(self.digest(), hashlib.sha256(rgba_of_png(png)).hexdigest(),
-                         f"canvas differs from quiltmere-render for {alfa} {beta} {x1} {x2} {y1}")
+                         f"canvas differs from quiltmere-render for {' '.join(options)} "
+                         f"{alfa} {beta} {x1} {x2} {y1}")
 
     def start(self, *view):
         if view:
@@ -284,8 +313,9 @@ class Page(unittest.TestCase):
         self.client.js_async("""const done = arguments[arguments.length - 1];
             requestAnimationFrame(() => requestAnimationFrame(() => done(null)));""")
 
-    def pointer(self, *steps):
-        self.client.pointer("#Image", steps)
+    def pointer(self, *steps, target="Image"):
+        """Mouse steps on the element TARGET (see clients.py)."""
+        self.client.pointer("#" + target, steps)
         self.settle()
 
     def drag(self, *moves, start=(0, 0), button="left"):
@@ -778,6 +808,201 @@ class Page(unittest.TestCase):
         self.assertIsNone(self.fault_text())
         self.assertNotIn("turning", self.js("return document.getElementById('Image').className"))
 
+    # -- the Patches section -------------------------------------------------
+
+    def patch_path(self, name, text, newline="\n"):
+        """Writes TEXT to a file NAME of its own for the render tool and the
+        file picker."""
+        folder = os.path.join(self.tmp, f"patches-{len(os.listdir(self.tmp))}")
+        os.makedirs(folder)
+        path = os.path.join(folder, name)
+        with open(path, "w", encoding="utf-8", newline=newline) as f:
+            f.write(text)
+        return path
+
+    def printed(self, *options):
+        """The patch file quiltmere-render prints for the data OPTIONS name."""
+        done = subprocess.run([RENDER, *options, "--print-patches"], capture_output=True, text=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return done.stdout
+
+    def paste_patches(self, text):
+        """Puts TEXT into the patch text as pasting it does (one input
+        event: typing two thousand characters key by key proves nothing
+        more) and presses "Apply"."""
+        self.js("const e = document.getElementById('PatchText'); e.value = arguments[0];"
+                "e.dispatchEvent(new Event('input', { bubbles: true }));", text)
+        self.click("ApplyPatches")
+
+    def type_patches(self, text):
+        """Types TEXT over the patch text, key by key, and presses "Apply"."""
+        self.click("PatchText")
+        self.js("document.getElementById('PatchText').select()")
+        keys = []
+        for line in text.split("\n"):
+            keys += [line, "Enter"] if line else ["Enter"]
+        self.keys(*keys[:-1])
+        self.click("ApplyPatches")
+
+    def patch_message(self):
+        return self.js("return document.getElementById('PatchMessage').textContent")
+
+    def slider(self):
+        return self.text("JoinSlider")
+
+    def assert_slider_draws(self, path):
+        """The picture, the K shown and, while not edited, the patch text
+        are those of the data at PATH with the slider's K."""
+        k = self.slider()
+        self.assertEqual(self.js("return document.getElementById('JoinValue').textContent"), k)
+        self.assert_picture(*OPENING, options=("--patches", path, "--join", k))
+        return k
+
+    def test_the_patch_text_starts_as_the_printed_data_set(self):
+        self.open()
+        self.assertEqual(self.text("PatchText"), self.printed())
+        self.assertEqual(self.slider(), "1")
+        self.assertEqual(self.patch_message(), "")
+
+    def test_applied_text_and_the_slider_draw_what_the_render_tool_draws(self):
+        self.open()
+        data = patch_file(3, 0.8)
+        path = self.patch_path("mine.txt", data)
+        self.paste_patches(data)
+        self.assertEqual(self.patch_message(), "")
+        self.assertEqual(self.slider(), "0.8")
+        self.assert_picture(*OPENING, options=("--patches", path))
+        self.assertEqual(self.text("PatchText"), self.printed("--patches", path))
+
+        # Drags on the slider: the picture follows the thumb before the
+        # button is let go, down to 0 (a crease) and up to 2; the text
+        # follows K. (Each drag is pressed and moved in one go of the
+        # driver's actions: chromium-driver's next actions move the mouse
+        # but no longer drag a slider's thumb.)
+        for end, expected in ((-20, None), (-100, "0"), (100, "2")):
+            with self.subTest(drag=end):
+                moves = [("move", x, 0) for x in range(0, end, 5 if end > 0 else -5)] + [("move", end, 0)]
+                self.pointer(("down", 0, 0, "left"), *moves, target="JoinSlider")
+                k = self.assert_slider_draws(path)
+                self.pointer(("up", "left"), target="JoinSlider")
+                if expected is None:
+                    self.assertTrue(0 < float(k) < 0.95, k)
+                else:
+                    self.assertEqual(k, expected)
+                self.assertEqual(self.slider(), k)
+                self.assertEqual(self.text("PatchText"), self.printed("--patches", path, "--join", k))
+        # The keys on the focused slider step it by 0.01.
+        self.assertEqual(self.focused(), "JoinSlider")
+        self.keys("ArrowLeft")
+        self.assertEqual(self.assert_slider_draws(path), "1.99")
+
+        # Edits not yet applied stay in the text while K moves.
+        self.click("PatchText")
+        self.js("const e = document.getElementById('PatchText');"
+                "e.setSelectionRange(e.value.length, e.value.length);")
+        self.keys("# mine")
+        edited = self.text("PatchText")
+        self.assertTrue(edited.endswith("\n# mine"), edited[-40:])
+        self.client.click("#JoinSlider")
+        self.keys("ArrowLeft")
+        k = self.assert_slider_draws(path)
+        self.assertEqual(self.text("PatchText"), edited)
+
+        # "Start" draws from the data in use.
+        self.click("Start_Button")
+        self.assert_picture(*OPENING, options=("--patches", path, "--join", k))
+
+    def test_bad_patch_data_is_named_and_the_data_stays(self):
+        good = patch_file(4, 1.2)
+        good_path = self.patch_path("good.txt", good)
+        for how, data, message in BAD_PATCHES:
+            with self.subTest(how=how, message=message):
+                self.open()
+                self.paste_patches(good)
+                shown = self.digest()
+                if how == "text":
+                    self.type_patches(data)
+                    kept_text = data
+                else:
+                    self.client.set_file("#PatchFile", self.patch_path(*data))
+                    self.wait_for("return document.getElementById('PatchMessage').textContent !== ''")
+                    kept_text = self.printed("--patches", good_path)
+                self.assertEqual(self.patch_message(), message)
+                self.assertEqual(self.js("return document.getElementById('PatchMessage').getAttribute('role')"),
+                                 "alert")
+                self.assertEqual(self.digest(), shown)
+                self.assertEqual(self.text("PatchText"), kept_text)
+                self.assertEqual(self.slider(), "1.2")
+                self.assertIsNone(self.fault_text())
+                # "Start" still draws the data that read.
+                self.click("Start_Button")
+                self.assert_picture(*OPENING, options=("--patches", good_path))
+
+    def test_a_loaded_file_draws_and_downloads_as_the_render_tool_prints_it(self):
+        # A file as an editor on another system may save it: a byte-order
+        # mark and CRLF line ends.
+        self.open()
+        # A click on "Load file" reaches the input and would open its
+        # picker (kept shut here), and one on "Download" reaches no picker.
+        self.js("""window.picked = 0;
+                   document.getElementById('PatchFile').addEventListener('click', (e) => {
+                     picked += 1; e.preventDefault(); });""")
+        self.client.click("#Patches .file")
+        self.assertEqual(self.js("return picked"), 1)
+        path = self.patch_path("loaded.txt", "\ufeff" + patch_file(5, 0.25), newline="\r\n")
+        self.client.set_file("#PatchFile", path)
+        self.wait_for("return document.getElementById('JoinSlider').value === '0.25'")
+        self.assertEqual(self.patch_message(), "")
+        self.assert_picture(*OPENING, options=("--patches", path))
+        printed = self.printed("--patches", path).encode("utf-8")
+        self.assertEqual(self.handed_over("SavePatches"), ("quiltmere-patches.txt", printed))
+        self.assertEqual(self.js("return picked"), 1)
+        # Choosing the same file again reads it again.
+        self.js("document.getElementById('JoinSlider').focus()")
+        self.keys("ArrowRight")
+        self.assertEqual(self.slider(), "0.26")
+        self.client.set_file("#PatchFile", path)
+        self.wait_for("return document.getElementById('JoinSlider').value === '0.25'")
+        self.assert_picture(*OPENING, options=("--patches", path))
+        if "download" in self.client.can:
+            saved = os.path.join(self.downloads, "quiltmere-patches.txt")
+            if os.path.exists(saved):
+                os.remove(saved)
+            self.click("SavePatches")
+            self.assertEqual(pathlib.Path(self.wait_for_download("quiltmere-patches.txt")).read_bytes(),
+                             printed)
+
+    def test_a_link_carries_the_patch_data_and_k(self):
+        self.open()
+        # The described data add nothing to the link; K alone adds only K.
+        self.click("CopyLink")
+        self.assertEqual(self.text("ViewLink"), self.url + "#alfa=20&beta=30&x1=-300&x2=300&y1=-300")
+        self.js("const s = document.getElementById('JoinSlider'); s.value = '0.4';"
+                "s.dispatchEvent(new Event('input', { bubbles: true }));")
+        self.click("CopyLink")
+        self.assertEqual(self.text("ViewLink"),
+                         self.url + "#alfa=20&beta=30&x1=-300&x2=300&y1=-300&join=0.4")
+        # Other data: the link opens the same data, K and picture.
+        data = patch_file(6, 1.9)
+        path = self.patch_path("linked.txt", data)
+        self.paste_patches(data)
+        self.click("CopyLink")
+        link = self.text("ViewLink")
+        self.assertTrue(link.startswith(self.url + "#alfa=20&beta=30&x1=-300&x2=300&y1=-300&"), link)
+        self.assertIn("&patches=", link)
+        self.open(link[len(self.url):])
+        self.assert_picture(*OPENING, options=("--patches", path))
+        self.assertEqual(self.text("PatchText"), self.printed("--patches", path))
+        self.assertEqual(self.slider(), "1.9")
+        # A link whose data do not read draws nothing and says why.
+        self.open("#alfa=20&join=abc")
+        self.assertEqual(self.patch_message(), "link:1:6: 'abc' is not a number (an optional sign, "
+                         "digits with an optional fraction and an optional exponent, such as "
+                         "-12.5 or 3e-4)")
+        self.assertEqual(self.pixels(), WHITE)
+        self.assertEqual(self.text("PatchText"), self.printed())
+
     # -- screens, touch and accessibility ------------------------------------
 
     def test_the_picture_fits_every_screen_sharp(self):
@@ -878,6 +1103,10 @@ class Page(unittest.TestCase):
         self.assertIsNotNone(self.fault_text())
         self.assertEqual(self.axe(), [])
         self.close_fault()
+        # The Patches section with a message shown next to the text.
+        self.type_patches(BAD_PATCHES[0][1])
+        self.assertEqual(self.patch_message(), BAD_PATCHES[0][2])
+        self.assertEqual(self.axe(), [])
         if "emulate" in self.client.can:
             try:
                 self.client.emulate(390, 844, 3, mobile=True)
@@ -893,20 +1122,30 @@ class Page(unittest.TestCase):
             "SpinEditAlfa": "Horizontal angle", "SpinEditBeta": "Vertical angle",
             "EditX1": "Left x bound", "EditX2": "Right x bound", "EditY1": "Bottom y bound",
             "EditY2": "Top y bound", "Start_Button": "Start", "Exit_Button": "Exit",
+            "PatchText": "The 24 points x y z and join K, as a patch file", "ApplyPatches": "Apply",
+            "PatchFile": "Load file\u2026", "SavePatches": "Download", "JoinSlider": "Join K",
         }
         if ENGINE != "firefox":
             for element_id, name in names.items():
-                self.assertEqual(self.client.driver.find_element("id", element_id).accessible_name, name)
+                found = self.client.driver.find_element("id", element_id).accessible_name
+                if element_id == "PatchFile":
+                    # WebKit adds the words of the picker's own button ("Choose File").
+                    found = found[:len(name)]
+                self.assertEqual(found, name)
             self.assertEqual(self.client.driver.find_element("id", "SpinEditAlfa").aria_role, "spinbutton")
         else:
             # The engine's own names are out of the BiDi client's reach;
             # the accessibility checker checks that every control has one.
             for element_id, name in names.items():
                 self.assertEqual(self.js("const e = document.getElementById(arguments[0]);"
-                                         "return e.getAttribute('aria-label') || e.textContent", element_id),
+                                         "return e.getAttribute('aria-label')"
+                                         " || (e.labels && e.labels.length ? e.labels[0].textContent : e.textContent)",
+                                         element_id),
                                  name)
-        self.assertEqual(self.js("return document.getElementById('FaultBox').getAttribute('aria-describedby')"),
-                         "FaultMessage")
+        described = {"FaultBox": "FaultMessage", "PatchText": "PatchMessage", "JoinSlider": "JoinHelp"}
+        for element_id, by in described.items():
+            self.assertEqual(self.js("return document.getElementById(arguments[0]).getAttribute('aria-describedby')",
+                                     element_id), by)
 
 
 if __name__ == "__main__":
