@@ -456,6 +456,16 @@
     window.Quiltmere.failed = reason;
   }
 
+  // The engine's runtime wraps what stopped it as "Aborted(reason). Build
+  // with ... for more info.": the user is shown the reason alone.
+  function engineStopped(error) {
+    const text = String((error && error.message) || error)
+      .replace(/\s*Build with -s ASSERTIONS=1 for more info\.?\s*$/, "")
+      .replace(/^Aborted\(([\s\S]*)\)\.?$/, "$1")
+      .replace(/^(?:Runtime)?Error: /, "");
+    startFailed("The engine stopped while starting (" + text + ").");
+  }
+
   function start() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
       startFailed("This browser cannot run WebAssembly, or it is turned off.");
@@ -466,14 +476,12 @@
     const binary = atob(QuiltmereModule);
     const wasmBinary = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) wasmBinary[i] = binary.charCodeAt(i);
-    QuiltmereEngine({ wasmBinary }).then(ready).catch((error) => {
-      startFailed("The engine stopped while starting (" + String(error && error.message || error) + ").");
-    });
+    QuiltmereEngine({ wasmBinary }).then(ready).catch(engineStopped);
   }
 
   try {
     start();
   } catch (error) {
-    startFailed("The engine stopped while starting (" + String(error && error.message || error) + ").");
+    engineStopped(error);
   }
 })();

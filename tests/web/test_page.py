@@ -403,13 +403,13 @@ class Page(unittest.TestCase):
 
     def test_says_in_words_when_the_engine_cannot_start(self):
         page = pathlib.Path(PAGE).read_text(encoding="utf-8")
-        # What is broken before the page's script runs, and the reason shown
-        # (the engine's own words about its failure may vary).
+        # What is broken before the page's script runs, and the reason shown:
+        # the failure's own words, without the runtime's wrapping.
         cases = [
             ("delete window.WebAssembly;",
              r"^This browser cannot run WebAssembly, or it is turned off\.$"),
             ("WebAssembly.instantiate = () => Promise.reject(new Error('no room'));",
-             r"^The engine stopped while starting \(.*no room.*\)\.$"),
+             r"^The engine stopped while starting \(no room\)\.$"),
         ]
         for index, (script, reason) in enumerate(cases):
             with self.subTest(reason=reason):
