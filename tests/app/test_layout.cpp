@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "draw3d.h"
+#include "formfont.h"
 #include "image.h"
 #include "pictures.h"
 #include "program_test.h"
@@ -103,13 +104,33 @@ private slots:
     }
   }
 
+  // A label's text exactly as wide as its room keeps the font; one pixel
+  // less narrows it, but no further than half width.
+  void labelFontNarrowsOnlyWhenTheTextDoesNotFit() {
+    const QFont font = FormFont(QStringLiteral("MS Sans Serif"), 15);
+    const QString text = QStringLiteral("Horizont. Angle");
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    QCOMPARE(FontFitting(font, text, width), font);
+    const QFont narrowed = FontFitting(font, text, width - 1);
+    QVERIFY(narrowed.stretch() >= 50 && narrowed.stretch() < 100);
+    QVERIFY(QFontMetrics(narrowed).horizontalAdvance(text) <= width - 1);
+    QCOMPARE(FontFitting(font, text, 1).stretch(), 50);
+  }
+
   // Each spin edit's arrows lie inside it at its right edge, the up arrow
-  // over the down arrow, and a long text ends clear of them.
+  // over the down arrow, each half of the height, and a long text ends
+  // clear of them.
   void spinEditArrows() {
     for (TSpinEdit* spin : {Panel().SpinEditAlfa, Panel().SpinEditBeta}) {
       const int x = spin->width() - 4;
       QCOMPARE(spin->childAt(x, 4), spin->UpButton);
       QCOMPARE(spin->childAt(x, spin->height() - 5), spin->DownButton);
+      const QRect up = spin->UpButton->geometry(), down = spin->DownButton->geometry();
+      QCOMPARE(up.left(), down.left());
+      QCOMPARE(up.bottom() + 1, down.top());
+      QCOMPARE(up.top(), 1);
+      QCOMPARE(down.bottom(), spin->height() - 2);
+      QVERIFY(qAbs(up.height() - down.height()) <= 1);
       spin->setText(QStringLiteral("-2147483648"));
       spin->grab();  // scrolls the text to show the cursor at its end
       const QRect cursor = spin->inputMethodQuery(Qt::ImCursorRectangle).toRect();

@@ -155,9 +155,12 @@ private slots:
     QVERIFY(ActivateView());
     QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(Asked, 1);
-    QVERIFY2(Offered.contains(QStringLiteral("*.png")) && Offered.contains(QStringLiteral("*.svg")) &&
-                 Offered.contains(QStringLiteral("*.pdf")) && Offered.contains(QStringLiteral("*.gif")),
-             qPrintable(Offered));
+    // Four filters as the dialog splits them, each naming its extension.
+    const QStringList filters = Offered.split(QStringLiteral(";;"));
+    QCOMPARE(filters.size(), 4);
+    const char* const extensions[] = {"(*.png)", "(*.svg)", "(*.pdf)", "(*.gif)"};
+    for (int k = 0; k < 4; ++k)
+      QVERIFY2(filters[k].endsWith(QLatin1String(extensions[k])), qPrintable(filters[k]));
     QVERIFY(Failures.isEmpty());
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{written});
     QCOMPARE(FileStart(Dir->filePath(written), magic.size()), magic);

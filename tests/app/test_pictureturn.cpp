@@ -408,6 +408,60 @@ private slots:
     QTest::keyClick(Panel().SpinEditAlfa, Qt::Key_Down);
     QCOMPARE(Angles(), QStringLiteral("89,30"));
   }
+
+  // Only the main button grabs the picture. A right or middle click takes
+  // no hold of the view, so the arrow keys turn it at once afterwards.
+  void onlyTheMainButtonGrabs_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+  }
+  void onlyTheMainButtonGrabs() {
+    QFETCH(int, button);
+    ClickStart();
+    QVERIFY(ActivateView());
+    QTest::mousePress(Image(), Qt::MouseButton(button), {}, QPoint(250, 250));
+    QVERIFY(Image()->cursor().shape() != Qt::ClosedHandCursor);
+    QTest::mouseRelease(Image(), Qt::MouseButton(button), {}, QPoint(250, 250));
+    QTest::keyClick(Draw3D, Qt::Key_Right);
+    QCOMPARE(Angles(), QStringLiteral("25,30"));
+    QCOMPARE(ShowsView(25, 30), QString());
+  }
+
+  // A "Start" that built the grids makes the picture turnable even when
+  // its drawing then faults: equal x bounds divide by zero in the mapping,
+  // and each turn draws (and reports) again from the turned angles.
+  void aStartThatFaultsWhileDrawingStillTurns() {
+    Panel().EditX2->setText(Panel().EditX1->text());
+    ClickStart();
+    const QStringList divides{QStringLiteral("Floating point division by zero.")};
+    QCOMPARE(Program->Reports, divides);
+    Program->Reports.clear();
+    QVERIFY(ActivateView());
+    QEnterEvent enter(QPointF(200, 200), QPointF(200, 200), Image()->mapToGlobal(QPointF(200, 200)));
+    QCoreApplication::sendEvent(Image(), &enter);
+    QCOMPARE(Image()->cursor().shape(), Qt::OpenHandCursor);
+    QTest::keyClick(Draw3D, Qt::Key_Right);
+    QCOMPARE(Angles(), QStringLiteral("25,30"));
+    QCOMPARE(Program->Reports, divides);
+  }
+
+  // A turn starts from the angle the picture shows: an angle text that is
+  // no whole number ("20 " with a space) is drawn, and turned, as 1.
+  void aTurnStartsFromTheAngleDrawn() {
+    ClickStart();
+    Panel().SpinEditAlfa->setText(QStringLiteral("20 "));
+    QCOMPARE(ShowsView(1, 30), QString());
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_Right);
+    QCOMPARE(Angles(), QStringLiteral("6,30"));
+    Panel().SpinEditAlfa->setText(QStringLiteral("20 "));
+    Drag(QPoint(250, 250), {{0, 10}});
+    QCOMPARE(Angles(), QStringLiteral("20 ,35"));
+    Drag(QPoint(250, 250), {{-10, 0}});
+    QCOMPARE(Angles(), QStringLiteral("6,35"));
+    QVERIFY(Program->Reports.isEmpty());
+  }
 };
 
 QTEST_MAIN(TPictureTurnTest)

@@ -116,6 +116,20 @@ private slots:
     QCOMPARE(Edit()->geometry(), QRect(239, 59, 39, 21));
   }
 
+  // A text with just room enough (its width rounded up to a whole pixel)
+  // keeps the designed font; one pixel less room narrows it.
+  void aTextThatJustFitsIsNotNarrowed() {
+    Edit()->setText(QStringLiteral("-3000.00"));
+    const QFont designed = Edit()->font();
+    const int advance = qCeil(QFontMetricsF(designed).horizontalAdvance(Edit()->text()));
+    Edit()->resize(Edit()->width() + advance - Edit()->TextRect().width(), Edit()->height());
+    QCOMPARE(Edit()->TextRect().width(), advance);
+    QCOMPARE(Edit()->TextFont().stretch(), designed.stretch());
+    Edit()->resize(Edit()->width() - 1, Edit()->height());
+    QVERIFY(Edit()->TextFont().stretch() < 100);
+    QVERIFY(Edit()->TextFont().stretch() != designed.stretch());
+  }
+
   // Every value of up to eight characters shows whole inside the frame, at
   // the designed character height, in every palette; its text stands out
   // at least 4.5:1 from what is behind it, measured on the painted pixels.

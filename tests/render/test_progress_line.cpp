@@ -153,4 +153,23 @@ TEST(ProgressLine, OnATerminalItCountsAndIsClearedAtTheEnd) {
   EXPECT_EQ(shown.find('\n'), shown.size() - 1) << shown;
 }
 
+// A message about a view that faulted starts on a line of its own: the
+// progress line is taken away before it, for numbered files and for a GIF.
+// The views at Alfa 270 come last, well after the line first shows.
+TEST(ProgressLine, AFaultMessageClearsTheLineFirst) {
+  if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
+  for (const char* out : {"t.gif", "f%04d.png"}) {
+    SCOPED_TRACE(out);
+    TScratchDir dir;
+    const TToolRun r = dir.RunOnTerminal({"--alfa", "230:270", "--beta", "1:30", "--out", out});
+    EXPECT_EQ(r.Status, 3);
+    const std::size_t firstLine = r.Out.find(" left\033[K");
+    const std::size_t firstFault = r.Out.find(" (alfa 270, beta ");
+    ASSERT_NE(firstFault, std::string::npos) << r.Out;
+    ASSERT_LT(firstLine, firstFault) << "no progress line before the fault";
+    for (std::size_t at = firstLine; at != std::string::npos; at = r.Out.find(" left\033[K", at + 1))
+      ASSERT_EQ(r.Out.substr(at + 8, 1), "\r") << r.Out.substr(at, 80);
+  }
+}
+
 }  // namespace

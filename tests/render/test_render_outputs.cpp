@@ -378,6 +378,13 @@ TEST(RenderOutputs, UsageErrorsNameTheProblemInOneLine) {
       {{"--bogus", "1", "--out", "v.png"}, "unknown option '--bogus'"},
       {{"--out", "v.png", "extra"}, "unexpected argument 'extra'"},
       {{"extra"}, "unexpected argument 'extra'"},
+      {{"-", "--out", "v.png"}, "unexpected argument '-'"},
+      {{"-x", "--out", "v.png"}, "unknown option '-x'"},
+      // A text is quoted whole up to 40 characters, and cut short beyond.
+      {{"--format", std::string(40, 'q'), "--out", "v"},
+       "unknown format 'qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq'; use png"},
+      {{"--format", std::string(41, 'q'), "--out", "v"},
+       "unknown format 'qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...'; use png"},
       {{"--out"}, "--out needs a value"},
       {{"--x1"}, "--x1 needs a value"},
       {{"--alfa", std::string(200, '7') + ":1", "--out", "v%d.png"},
