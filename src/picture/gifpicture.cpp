@@ -162,6 +162,12 @@ bool TGifAnimation::PutFrame(int Left, int Top, int W, int H, int Highest,
   ColorMapObject* local = nullptr;
   if (Highest >= GlobalColours && !(local = ColourMap(Palette, TableSize(Highest + 1))))
     return Fail(QStringLiteral("no memory for the colour table"));
+  // The encoder keeps its own copy of a frame's table and, given none for
+  // the next frame, drops that copy without freeing it: free it here.
+  if (!local && Gif->Image.ColorMap) {
+    GifFreeMapObject(Gif->Image.ColorMap);
+    Gif->Image.ColorMap = nullptr;
+  }
   const bool described = EGifPutImageDesc(Gif, Left * Scale, Top * Scale, W * Scale, H * Scale,
                                           false, local) == GIF_OK;
   GifFreeMapObject(local);
