@@ -107,7 +107,7 @@
     const outcome = engine.SetY2(edits.X1.value, edits.X2.value, edits.Y1.value);
     if (outcome === 0) {
       edits.Y2.value = engine.Y2Text();
-      fitText(edits.Y2);
+      fitReadout(edits.Y2);
     }
     else if (!quiet) report(outcome);
   }
@@ -231,8 +231,22 @@
     canvas.style.height = canvas.height * scale + "px";
   }
 
-  // The design's fonts may be missing: a caption, or the computed bound's
-  // text, is set smaller until it fits its place.
+  // The computed bound's text, narrowed by the engine's rule as on the
+  // desktop, a smaller size standing in for a narrower font; a text still
+  // too wide at the narrowest ends in "…" (its text-overflow).
+  const measure = document.createElement("canvas").getContext("2d");
+  function fitReadout(element) {
+    element.style.fontSize = "";
+    const style = getComputedStyle(element);
+    const size = parseFloat(style.fontSize);
+    measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const room = element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const stretch = engine.FitStretch(room, measure.measureText(element.value).width);
+    if (stretch < 100) element.style.fontSize = (size * stretch) / 100 + "px";
+  }
+
+  // The design's fonts may be missing: a caption is set smaller until it
+  // fits its place.
   function fitText(element) {
     element.style.fontSize = "";
     let size = parseFloat(getComputedStyle(element).fontSize);
@@ -303,7 +317,7 @@
         timer = setTimeout(() => {
           if (reporting) return stop();
           step(spin, direction);
-          repeat(50);
+          repeat(engine.SpinRepeatInterval());
         }, delay);
       };
       arrow.addEventListener("pointerdown", (event) => {
@@ -312,7 +326,7 @@
         spin.focus();
         step(spin, direction);
         capturePointer(arrow, event);
-        repeat(400);
+        repeat(engine.SpinRepeatDelay());
       });
       for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
         arrow.addEventListener(type, stop);
@@ -340,9 +354,12 @@
       canvas.classList.toggle("turnable", !dragging && engine.Turnable() === 1);
       canvas.classList.toggle("turning", dragging);
     };
+    // An angle whose text already has the turned value keeps it as typed.
     const showTurn = () => {
-      setSpinText(spins.Alfa, engine.TurnedAlfa());
-      setSpinText(spins.Beta, engine.TurnedBeta());
+      for (const [spin, angle] of [[spins.Alfa, engine.TurnedAlfa()], [spins.Beta, engine.TurnedBeta()]]) {
+        const text = engine.TurnedText(spin.value, angle);
+        if (text !== "") setSpinText(spin, text);
+      }
     };
     const follow = () => {
       if (frame !== null) cancelAnimationFrame(frame);
@@ -415,6 +432,9 @@
       SpinStep: module.cwrap("SpinStep", "string", ["string", "number"]),
       SpinLeave: module.cwrap("SpinLeave", "string", ["string"]),
       SpinValueOf: module.cwrap("SpinValueOf", "number", ["string"]),
+      SpinRepeatDelay: module._SpinRepeatDelay,
+      SpinRepeatInterval: module._SpinRepeatInterval,
+      FitStretch: module._FitStretch,
       PictureSvg: module.cwrap("PictureSvg", "string", []),
       CopiedMs: module._CopiedMs,
       Turnable: module._Turnable,
@@ -424,6 +444,7 @@
       KeyTurnFrom: module.cwrap("KeyTurnFrom", null, ["string", "string", "number"]),
       TurnedAlfa: module._TurnedAlfa,
       TurnedBeta: module._TurnedBeta,
+      TurnedText: module.cwrap("TurnedText", "string", ["string", "number"]),
     };
     engine.SetDraw3D();
     const width = module._PictureWidthOf(), height = module._PictureHeightOf();
@@ -435,7 +456,7 @@
     fitCanvas();
     watchScale();
     fitCaptions();
-    fitText(edits.Y2);
+    fitReadout(edits.Y2);
     $("Start_Button").focus();
     if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { start: Construction, show: showPicture, report });
     openLink();
@@ -444,7 +465,7 @@
 
   // For scripts, tests and handlers added later (turning the view by
   // mouse or keys sets the angles through setSpinText).
-  window.Quiltmere = { ready: false, setSpinText, viewLink, pngBlob, svgBlob, timing };
+  window.Quiltmere = { ready: false, setSpinText, timing };
 
   // The engine could not start: say so, and what the user can do, instead
   // of "starting" for ever.

@@ -18,6 +18,7 @@
 #include "patchfile.h"
 #include "spinrules.h"
 #include "svgtext.h"
+#include "textfit.h"
 #include "turn.h"
 #include "view3d.h"
 #include "worldwindow.h"
@@ -141,6 +142,12 @@ EMSCRIPTEN_KEEPALIVE const char* FaultText(int Outcome) {
   return HandOut(FaultReportText(static_cast<FloatFaultKind>(Outcome - 1)));
 }
 
+// The stretch (percent) at which a text FullWidth wide in the designed font
+// fits Room, its width taken to follow the font's size.
+EMSCRIPTEN_KEEPALIVE int FitStretch(double Room, double FullWidth) {
+  return FittingStretch(Room, [FullWidth](int Stretch) { return FullWidth * Stretch / 100; });
+}
+
 // The spin edits' rules: the text after a step, after leaving, its value.
 EMSCRIPTEN_KEEPALIVE const char* SpinStep(const char* Current, int Direction) {
   return HandOut(SpinStepText(Current, AngleRange, Direction));
@@ -151,13 +158,14 @@ EMSCRIPTEN_KEEPALIVE const char* SpinLeave(const char* Current) {
 EMSCRIPTEN_KEEPALIVE int SpinValueOf(const char* Current) {
   return SpinValue(Current, AngleRange);
 }
-EMSCRIPTEN_KEEPALIVE int SpinMin() { return AngleRange.MinValue; }
-EMSCRIPTEN_KEEPALIVE int SpinMax() { return AngleRange.MaxValue; }
+// An arrow's auto-repeat: the first delay and the interval, in milliseconds.
+EMSCRIPTEN_KEEPALIVE int SpinRepeatDelay() { return SpinRepeatDelayMs; }
+EMSCRIPTEN_KEEPALIVE int SpinRepeatInterval() { return SpinRepeatIntervalMs; }
 
 // Turning the view by dragging the picture or with the arrow keys, by the
 // desktop's rules (turn.h), from the spin edits' texts. A turn leaves its
 // angles in TurnedAlfa and TurnedBeta; the page writes them into the spin
-// edits as typing would. Pointer positions are in CSS pixels.
+// edits as typing would, by value (TurnedText). Pointer positions are in CSS pixels.
 EMSCRIPTEN_KEEPALIVE int Turnable() { return GridsBuilt ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void DragPress(const char* Alfa, const char* Beta, double X, double Y) {
   Drag.Press({SpinValue(Alfa, AngleRange), SpinValue(Beta, AngleRange)}, X, Y);
@@ -171,6 +179,11 @@ EMSCRIPTEN_KEEPALIVE void KeyTurnFrom(const char* Alfa, const char* Beta, int Ke
 }
 EMSCRIPTEN_KEEPALIVE int TurnedAlfa() { return Turned.Alfa; }
 EMSCRIPTEN_KEEPALIVE int TurnedBeta() { return Turned.Beta; }
+// The text an angle's edit showing Current is to show once turned to Angle:
+// "" when it already has that value and keeps its text as typed.
+EMSCRIPTEN_KEEPALIVE const char* TurnedText(const char* Current, int Angle) {
+  return HandOut(TurnedAngleText(Current, Angle, AngleRange).value_or(std::string()));
+}
 
 // The picture shown, as the render tool writes it to an SVG file.
 EMSCRIPTEN_KEEPALIVE const char* PictureSvg() {

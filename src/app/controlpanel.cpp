@@ -233,8 +233,10 @@ std::optional<TViewAngles> TControl_Panel::TurnableView() const {
 }
 
 void TControl_Panel::TurnTo(TViewAngles To) {
-  if (SpinEditAlfa->Value() != To.Alfa) SpinEditAlfa->setText(QString::number(To.Alfa));
-  if (SpinEditBeta->Value() != To.Beta) SpinEditBeta->setText(QString::number(To.Beta));
+  if (const auto text = TurnedAngleText(Std(SpinEditAlfa->text()), To.Alfa, SpinEditAlfa->Range()))
+    SpinEditAlfa->setText(QString::fromStdString(*text));
+  if (const auto text = TurnedAngleText(Std(SpinEditBeta->text()), To.Beta, SpinEditBeta->Range()))
+    SpinEditBeta->setText(QString::fromStdString(*text));
 }
 
 // The same picture "Start" draws in the render tool, then shown at once.

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include "textfit.h"
+
 QFont FormFont(const QString& Family, int PixelHeight) {
   QFont font(Family);
   font.setStyleHint(QFont::SansSerif);
@@ -9,12 +11,14 @@ QFont FormFont(const QString& Family, int PixelHeight) {
   return font;
 }
 
+QFont FontAtStretch(const QFont& Font, int Stretch) {
+  QFont stretched = Font;
+  if (Stretch != 100) stretched.setStretch(Stretch);
+  return stretched;
+}
+
 QFont FontFitting(const QFont& Font, const QString& Text, int Width) {
-  QFont fitted = Font;
-  int stretch = 100;
-  while (stretch > 50 && QFontMetrics(fitted).horizontalAdvance(Text) > Width) {
-    --stretch;
-    fitted.setStretch(stretch);
-  }
-  return fitted;
+  return FontAtStretch(Font, FittingStretch(Width, [&](int Stretch) {
+    return QFontMetrics(FontAtStretch(Font, Stretch)).horizontalAdvance(Text);
+  }));
 }

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "formfont.h"
+#include "textfit.h"
 
-// Half width, as for the labels: narrower stops being readable.
-constexpr int MinStretch = 50;
+namespace {
 
 double Luminance(const QColor& Colour) {
   auto channel = [](double C) {
@@ -41,13 +41,9 @@ QRect TReadoutEdit::TextRect() const {
 QFont TReadoutEdit::TextFont() const {
   // Measured to fractions of a pixel, as the text is laid out (and cut)
   // where fonts are hinted lightly; narrowed in the labels' steps.
-  const qreal width = TextRect().width();
-  QFont fitted = font();
-  for (int stretch = 99; stretch >= MinStretch; --stretch) {
-    if (QFontMetricsF(fitted).horizontalAdvance(text()) <= width) break;
-    fitted.setStretch(stretch);
-  }
-  return fitted;
+  return FontAtStretch(font(), FittingStretch(TextRect().width(), [this](int Stretch) {
+    return QFontMetricsF(FontAtStretch(font(), Stretch)).horizontalAdvance(text());
+  }));
 }
 
 QColor TReadoutEdit::BackgroundColour() const {

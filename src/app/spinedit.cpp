@@ -21,6 +21,8 @@ QToolButton* MakeArrow(Qt::ArrowType Arrow, const QString& Name, const QString& 
   auto* button = new QToolButton(Parent);
   button->setArrowType(Arrow);
   button->setAutoRepeat(true);
+  button->setAutoRepeatDelay(SpinRepeatDelayMs);
+  button->setAutoRepeatInterval(SpinRepeatIntervalMs);
   // Clicking an arrow gives the focus to the edit, as clicking its text does.
   button->setFocusPolicy(Qt::NoFocus);
   button->setCursor(Qt::ArrowCursor);

@@ -22,6 +22,8 @@ public:
   const std::int32_t MaxValue;
   const std::int32_t Increment;
 
+  TSpinRange Range() const { return {MinValue, MaxValue, Increment}; }
+
   // The text as a whole number, or MinValue when it is none.
   std::int32_t Value() const;
 
@@ -45,7 +47,6 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-  TSpinRange Range() const { return {MinValue, MaxValue, Increment}; }
   // Sets the text, unless it is already Text: an unchanged text is no change.
   void Show(const std::string& Text);
   void ArrowPressed(QToolButton* Button);

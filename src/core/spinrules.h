@@ -11,6 +11,11 @@
 #include <string>
 #include <string_view>
 
+// An arrow held down steps once as it goes down, again after
+// SpinRepeatDelayMs, then every SpinRepeatIntervalMs until it is let go.
+constexpr int SpinRepeatDelayMs = 300;
+constexpr int SpinRepeatIntervalMs = 100;
+
 struct TSpinRange {
   std::int32_t MinValue;
   std::int32_t MaxValue;

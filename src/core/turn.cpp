@@ -89,6 +89,12 @@ TViewAngles TurnView(TViewAngles From, std::int32_t DAlfa, std::int32_t DBeta) {
   return Settle(From, aim, Sign(DAlfa), Sign(DBeta));
 }
 
+std::optional<std::string> TurnedAngleText(std::string_view Current, std::int32_t Angle,
+                                           const TSpinRange& Range) {
+  if (SpinValue(Current, Range) == Angle) return std::nullopt;
+  return std::to_string(Angle);
+}
+
 TViewAngles KeyTurn(TViewAngles From, TTurnKey Key) {
   switch (Key) {
     case TTurnKey::Left: return TurnView(From, -TurnKeyStep, 0);

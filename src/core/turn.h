@@ -10,6 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "spinrules.h"
 
 struct TViewAngles {
   std::int32_t Alfa = 0;
@@ -35,6 +40,13 @@ bool ViewFaults(std::int32_t Alfa, std::int32_t Beta);
 // showing the new Alfa and then the new Beta never passes through a view
 // that faults. When every view in reach faults, the angle stays.
 TViewAngles TurnView(TViewAngles From, std::int32_t DAlfa, std::int32_t DBeta);
+
+// The text an angle's edit is to show once a turn has set the angle to
+// Angle, the edit showing Current (valued by Range): none when Current
+// already has that value, so a text such as "020" stays as it was typed and
+// nothing is redrawn; else Angle's digits.
+std::optional<std::string> TurnedAngleText(std::string_view Current, std::int32_t Angle,
+                                           const TSpinRange& Range);
 
 enum class TTurnKey { Left, Right, Up, Down };
 

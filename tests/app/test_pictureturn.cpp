@@ -462,6 +462,22 @@ private slots:
     QCOMPARE(Angles(), QStringLiteral("6,35"));
     QVERIFY(Program->Reports.isEmpty());
   }
+
+  // A turned angle is written by value: an angle the turn leaves as it was
+  // keeps its text as typed ("020", or "abc" valued 1).
+  void anUnturnedAngleKeepsItsText() {
+    ClickStart();
+    Panel().SpinEditAlfa->setText(QStringLiteral("020"));
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, Qt::Key_Up);
+    QCOMPARE(Angles(), QStringLiteral("020,35"));
+    QCOMPARE(ShowsView(20, 35), QString());
+    Panel().SpinEditBeta->setText(QStringLiteral("abc"));
+    QTest::keyClick(Draw3D, Qt::Key_Right);
+    QCOMPARE(Angles(), QStringLiteral("25,abc"));
+    QCOMPARE(ShowsView(25, 1), QString());
+    QVERIFY(Program->Reports.isEmpty());
+  }
 };
 
 QTEST_MAIN(TPictureTurnTest)

@@ -158,6 +158,12 @@ private slots:
     StartAndFocus(Panel().SpinEditAlfa);
     QSignalSpy changes(Panel().SpinEditAlfa, &TSpinEdit::OnChange);
     QToolButton* up = Panel().SpinEditAlfa->UpButton;
+    // The page's arrows repeat by the same numbers.
+    for (const TSpinEdit* spin : {Panel().SpinEditAlfa, Panel().SpinEditBeta})
+      for (const QToolButton* arrow : {spin->UpButton, spin->DownButton}) {
+        QCOMPARE(arrow->autoRepeatDelay(), SpinRepeatDelayMs);
+        QCOMPARE(arrow->autoRepeatInterval(), SpinRepeatIntervalMs);
+      }
     QTest::mousePress(up, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(changes.count() >= 3, 3000);
     QTest::mouseRelease(up, Qt::LeftButton);

@@ -3,7 +3,9 @@
 // step-by-step reference projection, not of the engine.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -152,6 +154,31 @@ TEST(Turn, BothAnglesSettleAlfaFirst) {
   // With Beta 30 shown, Alfa 90 faults and passes on to 91; Beta 31 then
   // draws with it.
   EXPECT_EQ(TurnView({85, 30}, 5, 1), (TViewAngles{91, 31}));
+}
+
+TEST(Turn, TurnedAnglesAreWrittenByValue) {
+  // An edit whose text already has the turned value keeps its text as
+  // typed; any other gets the angle's digits.
+  constexpr TSpinRange range{1, 89, 5};
+  struct TCase {
+    const char* Current;
+    std::int32_t Angle;
+    std::optional<std::string> Text;
+  };
+  const TCase cases[] = {
+      {"020", 20, std::nullopt},   // leading zero: the same value
+      {"abc", 1, std::nullopt},    // no number: valued at the minimum
+      {"", 1, std::nullopt},
+      {"200", 200, std::nullopt},  // beyond the range, not corrected
+      {"20", 25, "25"},
+      {"020", 25, "25"},
+      {"abc", 6, "6"},
+      {"1", 359, "359"},
+      {"-5", 355, "355"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(TurnedAngleText(c.Current, c.Angle, range), c.Text)
+        << "\"" << c.Current << "\" turned to " << c.Angle;
 }
 
 TEST(Drag, OneDegreePerTwoPixelsRightTurnsAlfaDown) {

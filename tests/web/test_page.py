@@ -103,17 +103,21 @@ SPIN_KEYS = [
     ("abc", ["ArrowDown"], "1"),
 ]
 
-# Keys on the picture after "Start" from the angles before them.
+# Keys on the picture after "Start" from the angles before them: the
+# angles after them, and how many times the picture is drawn. A turned angle
+# is written by value: a text that already has it stays as typed.
 TURN_KEYS = [
-    (("85", "30"), ["ArrowRight"], ("91", "30")),
-    (("357", "30"), ["ArrowRight"], ("3", "30")),
-    (("3", "30"), ["ArrowLeft"], ("357", "30")),
-    (("20", "87"), ["ArrowUp", "ArrowUp"], ("20", "89")),
-    (("20", "3"), ["ArrowDown"], ("20", "1")),
+    (("85", "30"), ["ArrowRight"], ("91", "30"), 1),
+    (("357", "30"), ["ArrowRight"], ("3", "30"), 1),
+    (("3", "30"), ["ArrowLeft"], ("357", "30"), 1),
+    (("20", "87"), ["ArrowUp", "ArrowUp"], ("20", "89"), 1),
+    (("20", "3"), ["ArrowDown"], ("20", "1"), 1),
+    (("020", "30"), ["ArrowUp"], ("020", "35"), 1),
+    (("20", "abc"), ["ArrowRight"], ("25", "abc"), 1),
     # With a modifier held, nothing turns.
-    (("20", "30"), ["+Shift", "ArrowRight", "-Shift"], ("20", "30")),
-    (("20", "30"), ["+Control", "ArrowLeft", "-Control"], ("20", "30")),
-    (("20", "30"), ["+Alt", "ArrowUp", "-Alt"], ("20", "30")),
+    (("20", "30"), ["+Shift", "ArrowRight", "-Shift"], ("20", "30"), 0),
+    (("20", "30"), ["+Control", "ArrowLeft", "-Control"], ("20", "30"), 0),
+    (("20", "30"), ["+Alt", "ArrowUp", "-Alt"], ("20", "30"), 0),
 ]
 
 # Screens the page must fit sharp: CSS width, height, device pixels per CSS
@@ -547,6 +551,21 @@ class Page(unittest.TestCase):
             self.select(edit)
             self.keys(text, "Tab")
         self.assertEqual(self.text("EditY2"), "152.00")
+        # A bound too long for its place is narrowed at most to half the
+        # designed 11 px (a smaller size standing in for the desktop's
+        # narrower font) and then ends in "…"; a short one fits wider.
+        fit = ("const e = document.getElementById('EditY2'), s = getComputedStyle(e);"
+               "return [s.fontSize, s.textOverflow];")
+        self.assertEqual(self.js(fit)[1], "ellipsis")
+        self.assertGreater(float(self.js(fit)[0][:-2]), 5.5)
+        self.select("EditY1")
+        self.keys("1e20", "Tab")
+        self.assertEqual(self.text("EditY2"), "100000000000000000000.00")
+        self.assertEqual(self.js(fit), ["5.5px", "ellipsis"])
+        self.select("EditY1")
+        self.keys("-50", "Tab")
+        self.assertEqual(self.text("EditY2"), "152.00")
+        self.assertGreater(float(self.js(fit)[0][:-2]), 5.5)
         # An overflow keeps the bounds read before it and leaves EditY2 alone.
         self.select("EditX2")
         self.keys("1e400", "Tab")
@@ -608,6 +627,25 @@ class Page(unittest.TestCase):
         self.client.click("[data-spin=SpinEditBeta].up")
         self.assertEqual(self.text("SpinEditBeta"), "6")
         self.assertEqual(self.focused(), "SpinEditBeta")
+        # Held, an arrow steps again after 300 ms, then every 100 ms, as on
+        # the desktop: the timers it asks for, each run at once here.
+        delays = self.js("""
+            const delays = [], pending = [], original = window.setTimeout;
+            const arrow = document.querySelector('[data-spin=SpinEditBeta].up');
+            window.setTimeout = (run, delay) => { delays.push(delay); pending.push(run); return 0; };
+            arrow.setPointerCapture = null;
+            try {
+              arrow.dispatchEvent(new PointerEvent('pointerdown', { button: 0, bubbles: true }));
+              pending.shift()();
+              pending.shift()();
+              arrow.dispatchEvent(new PointerEvent('pointerup', { button: 0, bubbles: true }));
+            } finally {
+              window.setTimeout = original;
+              delete arrow.setPointerCapture;
+            }
+            return delays;""")
+        self.assertEqual(delays, [300, 100, 100])
+        self.assertEqual(self.text("SpinEditBeta"), "21")
 
     def test_steps_leave_the_caret_after_the_text(self):
         self.open()
@@ -777,11 +815,13 @@ class Page(unittest.TestCase):
         # The arrow keys with the picture focused: by 5, wrapping and passing
         # over as the drag does; not with a modifier.
         self.assertEqual(self.focused(), "Image")
-        for angles, keys, expected in TURN_KEYS:
+        for angles, keys, expected, redraws in TURN_KEYS:
             with self.subTest(angles=angles, keys=keys):
                 self.set_angles(*angles)
+                before = self.redraws()
                 self.keys(*keys)
                 self.assertEqual(self.angles(), expected)
+                self.assertEqual(self.redraws() - before, redraws)
         self.set_angles("20", "3")
         self.keys("ArrowDown")
         self.assert_picture("20", "1", *window)
