@@ -538,8 +538,10 @@ class Page(unittest.TestCase):
             self.keys("Tab")
             seen.append(self.focused())
         self.assertEqual(seen, order)
-        # Leaving EditX1 on the way fitted the top bound; nothing was drawn.
-        self.assertEqual(self.text("EditY2"), "306.00")
+        # Leaving EditX1 on the way fitted the top bound (an engine may send
+        # the leaving a moment after the key's action returns); nothing was
+        # drawn.
+        self.wait_for("return document.getElementById('EditY2').value === '306.00'")
         self.assertEqual(self.pixels(), WHITE)
 
     def test_leaving_an_edit_fits_the_top_bound(self):
