@@ -24,6 +24,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.mouse_button import MouseButton
 from selenium.webdriver.common.keys import Keys
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -151,6 +152,28 @@ class WebKit(SeleniumClient):
         self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver",
                                           options=options)
         self.driver.set_window_rect(0, 0, WIDTH, HEIGHT)
+
+    # Now and then, on a busy machine, WebKitWebDriver answers a script or
+    # a click with a bare protocol error ("Could not parse script result",
+    # or no message at all) before the page has seen it. Such an answer is
+    # asked once more; anything the page answered, and every failed check,
+    # counts at once.
+    @staticmethod
+    def _again(call):
+        try:
+            return call()
+        except WebDriverException as error:
+            if type(error) is not WebDriverException or \
+                    (error.msg or "") not in ("", "Could not parse script result"):
+                raise
+            time.sleep(0.3)
+            return call()
+
+    def js(self, script, *args):
+        return self._again(lambda: SeleniumClient.js(self, script, *args))
+
+    def click(self, selector):
+        return self._again(lambda: SeleniumClient.click(self, selector))
 
 
 class Firefox:
