@@ -33,10 +33,6 @@ class TPatchSourceTest : public TProgramTest {
   static QByteArray Text(const TPatchData& Data) {
     return QByteArray::fromStdString(PatchFileText(Data));
   }
-  static TPatchData Joined(TPatchData Data, double K) {
-    Data.Join = K;
-    return Data;
-  }
   TPatchSource& Source() const { return *Panel().Patches; }
 
   bool OpenByKeys(const QString& Path) {

@@ -13,6 +13,12 @@
 // finite, which the program reports as an overflow.
 bool PlainGrids(const TPatchData& Data, TControlGrid& Patch1, TControlGrid& Patch2);
 
+// Data with the join factor K.
+inline TPatchData Joined(TPatchData Data, double K) {
+  Data.Join = K;
+  return Data;
+}
+
 // A data set of its own: every coordinate drawn evenly from -Size..Size by
 // a generator seeded with Seed, and K.
 TPatchData RandomPatchData(unsigned Seed, double Size, double K);

@@ -114,11 +114,6 @@ TEST(Picture, AnOverflowingPatchPointEndsTheDrawingBeforeItsCurve) {
   EXPECT_EQ(PictureDifference(Engine.Bitmap, Plain.Bitmap, CurrentTestName()), "");
 }
 
-TPatchData Joined(TPatchData Data, double K) {
-  Data.Join = K;
-  return Data;
-}
-
 // Pictures of other data sets and join factors, as "Start" draws them,
 // against the plain drawing of plainly built grids.
 TEST(Picture, OtherDataSetsMatchThePlainDrawing) {

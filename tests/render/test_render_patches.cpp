@@ -36,11 +36,6 @@ std::string Difference(const QImage& Got, const TBitmap& Want, const std::string
   return PictureDifference(Got, PictureImage(Want), CurrentTestName() + "-" + Label);
 }
 
-TPatchData Joined(TPatchData Data, double K) {
-  Data.Join = K;
-  return Data;
-}
-
 TEST(RenderPatches, PicturesOfOtherDataSetsAreThePlainDrawing) {
   struct Case {
     const char* Name;
