@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gifpicture.h"
+#include "painted_bitmap.h"
 #include "tool_run.h"
 
 namespace {
@@ -110,22 +111,6 @@ TGifFile Blocks(const std::string& Bytes) {
   return gif.value_or(TGifFile{});
 }
 
-// A W x H bitmap, white, with the pixels Paint picks set to colours.
-template <typename TPaint>
-TBitmap Bitmap(int W, int H, TPaint Paint) {
-  TBitmap b;
-  b.SetSize(W, H);
-  for (int r = 0; r < H; ++r)
-    for (int c = 0; c < W; ++c) {
-      const std::uint32_t rgb = Paint(c, r);
-      std::uint8_t* p = b.ScanLine(r) + 3 * c;
-      p[0] = rgb & 0xff;
-      p[1] = rgb >> 8 & 0xff;
-      p[2] = rgb >> 16 & 0xff;
-    }
-  return b;
-}
-
 // The program's pictures: five colours, one table of eight for the whole
 // file. A single view is one frame of the whole picture; a turntable is a
 // frame for every view, each the rectangle that changed, none with a
@@ -178,12 +163,12 @@ TEST(GifStructure, AFrameBringsATableOnlyForColoursTheFilesTableLacks) {
   auto twoColours = [](int c, int r) -> std::uint32_t { return (c + r) % 3 ? 0xffffff : 0x0000c8; };
   // Colours 2 to Colours + 1 in a block from (5, 3) to (30, 20).
   auto block = [&](int Colours) {
-    return Bitmap(37, 29, [=](int c, int r) -> std::uint32_t {
+    return PaintedBitmap(37, 29, [=](int c, int r) -> std::uint32_t {
       if (r < 3 || r > 20 || c < 5 || c > 30) return twoColours(c, r);
       return 0x010000u * ((r * 26 + c) % Colours) + 0x80;
     });
   };
-  const TBitmap two = Bitmap(37, 29, twoColours);
+  const TBitmap two = PaintedBitmap(37, 29, twoColours);
   const TBitmap frames[] = {two, two, block(1), block(3), block(100), two, block(3)};
   // In the order they come: the second is unchanged; the third adds one
   // colour, number 2, just past the file's table of 2 (a table of 4); the

@@ -15,6 +15,7 @@
 
 #include "framename.h"
 #include "gifpicture.h"
+#include "painted_bitmap.h"
 #include "patch.h"
 #include "picturefile.h"
 #include "pngpicture.h"
@@ -25,17 +26,7 @@ namespace {
 // A W x H bitmap whose pixel k (row by row) has colour Colour(k).
 template <typename ColourOf>
 TBitmap Painted(int W, int H, ColourOf colourOf) {
-  TBitmap b;
-  b.SetSize(W, H);
-  for (int r = 0; r < H; ++r)
-    for (int c = 0; c < W; ++c) {
-      const QRgb rgb = colourOf(r * W + c);
-      std::uint8_t* p = b.ScanLine(r) + 3 * c;
-      p[0] = qBlue(rgb);
-      p[1] = qGreen(rgb);
-      p[2] = qRed(rgb);
-    }
-  return b;
+  return PaintedBitmap(W, H, [&](int c, int r) { return colourOf(r * W + c); });
 }
 
 // The pixels of a bitmap and of a decoded image, compared.
