@@ -17,10 +17,17 @@ struct TPatchModel {
   TControlGrid Patch2;
 };
 
+// The panel's texts as designed, before the user changes any.
+namespace DesignedText {
+inline constexpr const char X1[] = "-300", X2[] = "300", Y1[] = "-300", Y2[] = "306";
+inline constexpr const char Alfa[] = "20", Beta[] = "30";
+}  // namespace DesignedText
+
 // The panel's texts as "Start" reads them.
 struct TPanelTexts {
-  std::string X1 = "-300", X2 = "300", Y1 = "-300", Y2 = "306";
-  std::string Alfa = "20", Beta = "30";
+  std::string X1 = DesignedText::X1, X2 = DesignedText::X2, Y1 = DesignedText::Y1,
+              Y2 = DesignedText::Y2;
+  std::string Alfa = DesignedText::Alfa, Beta = DesignedText::Beta;
 };
 
 // Angle limits of the spin edits; a text that is no whole number reads as

@@ -1,0 +1,163 @@
+#include "panel.h"
+
+#include <utility>
+
+#include "patch.h"
+#include "worldwindow.h"
+
+namespace {
+
+constexpr const char* ControlNames[PanelFieldCount] = {"EditX1", "EditX2", "EditY1",
+                                                       "EditY2", "SpinEditAlfa", "SpinEditBeta"};
+
+bool IsAngle(TPanelField Field) {
+  return Field == TPanelField::Alfa || Field == TPanelField::Beta;
+}
+
+// Runs a handler; a fault ends it where it strikes and is noted for the
+// face to report.
+template <typename Handler>
+void Run(TPanelOutcome& Outcome, Handler handler) {
+  try {
+    handler();
+  } catch (const FloatFault& Fault) {
+    Outcome.Faults.push_back(Fault.Kind);
+  }
+}
+
+}  // namespace
+
+const char* ControlNameOf(TPanelField Field) { return ControlNames[static_cast<int>(Field)]; }
+
+TPanel::TPanel(TView3D& View, TPatchModel& Model)
+    : View(View),
+      Model(Model),
+      ClientWidth(ViewWindowShown.ClientWidth),
+      ClientHeight(ViewWindowShown.ClientHeight) {
+  for (int field = 0; field < PanelFieldCount; ++field)
+    Texts_[field] = PanelControl(ControlNames[field]).Text;
+}
+
+const std::string& TPanel::Text(TPanelField Field) const {
+  return Texts_[static_cast<int>(Field)];
+}
+
+TPanelTexts TPanel::Texts() const {
+  using enum TPanelField;
+  return {Text(X1), Text(X2), Text(Y1), Text(Y2), Text(Alfa), Text(Beta)};
+}
+
+void TPanel::ViewWindowSized(int W, int H) {
+  ClientWidth = W;
+  ClientHeight = H;
+}
+
+TPanelOutcome TPanel::Start() {
+  TPanelOutcome outcome;
+  if (HasEnded) return outcome;
+  outcome.PictureChanged = true;
+  Run(outcome, [&] {
+    LoadPatches(Texts(), View, Model, Patches);
+    GridsBuilt = true;
+    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  });
+  return outcome;
+}
+
+void TPanel::ChangeView(TPanelOutcome& Outcome) {
+  Outcome.PictureChanged = true;
+  Run(Outcome, [&] {
+    ReadAngles(Text(TPanelField::Alfa), Text(TPanelField::Beta), Model);
+    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  });
+}
+
+TPanelOutcome TPanel::ChangeJoin(double K) {
+  TPanelOutcome outcome;
+  Patches.Join = K;
+  if (HasEnded || !GridsBuilt) return outcome;
+  outcome.PictureChanged = true;
+  Run(outcome, [&] {
+    FillPatches(Model.Patch1, Model.Patch2, Patches);
+    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  });
+  return outcome;
+}
+
+void TPanel::SetText(TPanelField Field, std::string NewText, TPanelOutcome& Outcome) {
+  std::string& text = TextOf(Field);
+  if (text == NewText) return;
+  text = std::move(NewText);
+  Outcome.ChangedTexts |= 1u << static_cast<int>(Field);
+  if (IsAngle(Field)) ChangeView(Outcome);
+}
+
+TPanelOutcome TPanel::Typed(TPanelField Field, std::string_view NewText) {
+  TPanelOutcome outcome;
+  if (HasEnded || Field == TPanelField::Y2) return outcome;
+  SetText(Field, std::string(NewText), outcome);
+  return outcome;
+}
+
+TPanelOutcome TPanel::Left(TPanelField Field) {
+  TPanelOutcome outcome;
+  if (HasEnded || Field == TPanelField::Y2) return outcome;
+  if (IsAngle(Field)) {
+    SetText(Field, SpinLeaveText(Text(Field), AngleRange), outcome);
+    return outcome;
+  }
+  // SetY2: a fault leaves the top bound's text as it was.
+  Run(outcome, [&] {
+    using enum TPanelField;
+    std::string y2 = SetY2Bounds(Text(X1), Text(X2), Text(Y1), ClientWidth, ClientHeight, View);
+    SetText(Y2, std::move(y2), outcome);
+  });
+  return outcome;
+}
+
+TPanelOutcome TPanel::Step(TPanelField Field, int Direction) {
+  TPanelOutcome outcome;
+  if (HasEnded || !IsAngle(Field)) return outcome;
+  SetText(Field, SpinStepText(Text(Field), AngleRange, Direction), outcome);
+  return outcome;
+}
+
+TViewAngles TPanel::Angles() const {
+  return {SpinValue(Text(TPanelField::Alfa), AngleRange),
+          SpinValue(Text(TPanelField::Beta), AngleRange)};
+}
+
+void TPanel::TurnTo(TViewAngles To, TPanelOutcome& Outcome) {
+  for (const auto& [field, angle] :
+       {std::pair{TPanelField::Alfa, To.Alfa}, std::pair{TPanelField::Beta, To.Beta}})
+    if (auto text = TurnedAngleText(Text(field), angle, AngleRange))
+      SetText(field, std::move(*text), Outcome);
+}
+
+TPanelOutcome TPanel::Key(TTurnKey TurnKey) {
+  TPanelOutcome outcome;
+  if (HasEnded || !GridsBuilt || Dragging()) return outcome;
+  TurnTo(KeyTurn(Angles(), TurnKey), outcome);
+  return outcome;
+}
+
+bool TPanel::Press(double X, double Y) {
+  if (HasEnded || !GridsBuilt) return false;
+  DragTurn.Press(Angles(), X, Y);
+  return true;
+}
+
+TPanelOutcome TPanel::Drag(double X, double Y) {
+  TPanelOutcome outcome;
+  if (HasEnded || !Dragging()) return outcome;
+  TurnTo(DragTurn.Move(X, Y), outcome);
+  return outcome;
+}
+
+TPanelOutcome TPanel::Exit() {
+  TPanelOutcome outcome;
+  DragTurn.Release();
+  HasEnded = true;
+  outcome.Ended = true;
+  return outcome;
+}

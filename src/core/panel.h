@@ -1,0 +1,124 @@
+// The control panel without a window system: its six texts, "Start" having
+// built the grids, the drag on the picture, and what each of the panel's
+// events does to them, to the patch model and to the picture. The desktop's
+// panel and the web page only pass their events in and show what comes out:
+// the texts that changed, the picture when it was drawn into, and the faults
+// to report.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fpfault.h"
+#include "paneldesign.h"
+#include "patchdata.h"
+#include "spinrules.h"
+#include "turn.h"
+#include "view3d.h"
+
+// The panel's texts: the four world-window edits and the two angles.
+enum class TPanelField { X1, X2, Y1, Y2, Alfa, Beta };
+constexpr int PanelFieldCount = 6;
+
+// The name of the field's control in the design table ("EditX1", ...).
+const char* ControlNameOf(TPanelField Field);
+
+// The range and step of both angles' spin edits.
+constexpr TSpinRange AngleRange{MinAngle, MaxAngle, AngleIncrement};
+
+// What an event changed, for a face to show.
+struct TPanelOutcome {
+  // The fields whose text changed: bit 1 << field.
+  std::uint32_t ChangedTexts = 0;
+  // A redraw ran, to its end or to a fault: the picture is to be shown again.
+  bool PictureChanged = false;
+  // The faults that ended handlers, in the order they struck; each is
+  // reported as its own error box.
+  std::vector<FloatFaultKind> Faults;
+  // "Exit" ran: the face hides the view window and ends.
+  bool Ended = false;
+
+  bool TextChanged(TPanelField Field) const {
+    return (ChangedTexts >> static_cast<int>(Field)) & 1u;
+  }
+};
+
+class TPanel {
+public:
+  // The panel as created: the designed texts, no grids built, drawing into
+  // View and keeping the angles and grids in Model. The face prepares View
+  // (PrepareFreshView) itself.
+  TPanel(TView3D& View, TPatchModel& Model);
+
+  const std::string& Text(TPanelField Field) const;
+  TPanelTexts Texts() const;
+
+  // The data set "Start" builds the grids from: the program's own until
+  // another is given. Nothing is drawn until the next "Start".
+  const TPatchData& Data() const { return Patches; }
+  void UseData(const TPatchData& Data) { Patches = Data; }
+  // The join factor changed: the grids of the last "Start" get the new
+  // second patch and are drawn again, as an angle change draws them; before
+  // the first "Start" only the factor changes.
+  TPanelOutcome ChangeJoin(double K);
+
+  // The view window's client area, which the fitted top y bound is fitted
+  // to: ViewWindowShown's size until the face says otherwise.
+  void ViewWindowSized(int W, int H);
+
+  // "Start" (Construction): the whole panel read, both grids built, drawn.
+  TPanelOutcome Start();
+  // The user changed a control's text (typing, pasting, deleting). A
+  // world-window edit only keeps it; an angle's change redraws
+  // (ChangeView). The same text as before changes nothing; the read-only
+  // top y bound is never typed into.
+  TPanelOutcome Typed(TPanelField Field, std::string_view Text);
+  // The focus moved from the field's control to another control of the
+  // panel (switching windows, or a box opening, is not leaving). A
+  // world-window edit stores the bounds and shows the fitted top y bound
+  // (SetY2); an angle out of range is corrected to the nearer limit, which
+  // redraws.
+  TPanelOutcome Left(TPanelField Field);
+  // An angle's arrow, or its Up or Down key: one step up (+1) or down (-1),
+  // held to the range; a step that leaves the text as it was draws nothing.
+  // An arrow held down repeats after SpinRepeatDelayMs, then every
+  // SpinRepeatIntervalMs.
+  TPanelOutcome Step(TPanelField Field, int Direction);
+
+  // Turning the view on the picture, possible once "Start" has built the
+  // grids. Turned angles are written into the angles' texts by value, Alfa
+  // first, each change redrawing as typing it would.
+  bool Turnable() const { return GridsBuilt; }
+  TPanelOutcome Key(TTurnKey Key);
+  // The main button went down at X, Y on the picture: a drag starts when
+  // the view can be turned. Returns whether it did.
+  bool Press(double X, double Y);
+  // The pointer is at X, Y during a drag.
+  TPanelOutcome Drag(double X, double Y);
+  void Release() { DragTurn.Release(); }
+  bool Dragging() const { return DragTurn.Dragging(); }
+
+  // "Exit": the panel ends; every later event changes nothing.
+  TPanelOutcome Exit();
+  bool Ended() const { return HasEnded; }
+
+private:
+  std::string& TextOf(TPanelField Field) { return Texts_[static_cast<int>(Field)]; }
+  // Sets a text; a change is noted in Outcome and, for an angle, redraws.
+  void SetText(TPanelField Field, std::string Text, TPanelOutcome& Outcome);
+  void ChangeView(TPanelOutcome& Outcome);
+  void TurnTo(TViewAngles To, TPanelOutcome& Outcome);
+  TViewAngles Angles() const;
+
+  TView3D& View;
+  TPatchModel& Model;
+  TPatchData Patches = DescribedPatches;
+  std::array<std::string, PanelFieldCount> Texts_;
+  int ClientWidth, ClientHeight;
+  bool GridsBuilt = false;
+  bool HasEnded = false;
+  TDragTurn DragTurn;
+};

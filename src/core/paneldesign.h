@@ -1,0 +1,49 @@
+// The two windows as designed: every control of the control panel with its
+// place, text, accessible name and description, and the titles, places and
+// sizes of both windows. The desktop builds its widgets from this table and
+// the web page builds its panel from it when it loads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The panel's form font.
+constexpr const char* FormFontFamily = "MS Sans Serif";
+constexpr int FormFontHeight = 10;
+
+enum class TControlKind { Button, Label, Edit, Readout, Spin };
+
+// One control of the panel. Text is a button's caption, a label's text, an
+// edit's initial text or a spin edit's initial value.
+struct TControlDesign {
+  const char* Name;  // the field's name; the control's object name and the page's id
+  TControlKind Kind;
+  int Left, Top, Width, Height;
+  const char* Text;
+  const char* AccessibleName;
+  const char* Description;  // the accessible description
+  const char* FontFamily = FormFontFamily;  // labels only
+  int FontHeight = 15;
+};
+
+// A window: its title, where it is placed and the size of its client area.
+struct TWindowDesign {
+  const char* Title;
+  int Left, Top, ClientWidth, ClientHeight;
+};
+
+// The panel's controls in the order of their fields; the controls that take
+// the focus are in Tab order.
+std::span<const TControlDesign> PanelControls();
+// The control named Name; every name the program uses is in the table.
+const TControlDesign& PanelControl(std::string_view Name);
+
+// The control panel's window.
+extern const TWindowDesign PanelWindow;
+// The view window as its own form describes it, and as the panel's creation
+// (SetDraw3D) then sets it before showing it. The fitted top y bound is
+// fitted to ViewWindowShown's client size until the user resizes the window;
+// the web page's view window is the picture, which keeps that size.
+extern const TWindowDesign ViewWindowForm;
+extern const TWindowDesign ViewWindowShown;
