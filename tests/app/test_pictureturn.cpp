@@ -244,7 +244,7 @@ private slots:
   void faultReportEndsTheDrag() {
     ClickStart();
     Panel().EditX2->setText(Panel().EditX1->text());
-    Panel().SetY2();  // stores the equal bounds
+    Panel().SetY2(TPanelField::X2);  // stores the equal bounds
     Program->Reports.clear();
     int boxes = 0;
     const TFaultReporter recording = SetFaultReporter([&boxes](const QString&) {
