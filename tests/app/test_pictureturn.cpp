@@ -446,6 +446,26 @@ private slots:
     QCOMPARE(Program->Reports, divides);
   }
 
+  // A drag that turns both angles draws twice, Alfa first: with equal x
+  // bounds each drawing divides by zero and each fault has its own report,
+  // after both texts are shown.
+  void aDiagonalDragReportsEachFault() {
+    Panel().EditX2->setText(Panel().EditX1->text());
+    ClickStart();
+    Program->Reports.clear();
+    QStringList anglesAtReports;
+    const TFaultReporter recording = SetFaultReporter([&](const QString& Message) {
+      Program->Reports << Message;
+      anglesAtReports << Angles();
+    });
+    Drag(QPoint(250, 250), {{-10, 10}});
+    SetFaultReporter(recording);
+    const QString divides = QStringLiteral("Floating point division by zero.");
+    QCOMPARE(Program->Reports, (QStringList{divides, divides}));
+    QCOMPARE(anglesAtReports, (QStringList{QStringLiteral("25,35"), QStringLiteral("25,35")}));
+    QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture()), QString());
+  }
+
   // A turn starts from the angle the picture shows: an angle text that is
   // no whole number ("20 " with a space) is drawn, and turned, as 1.
   void aTurnStartsFromTheAngleDrawn() {
