@@ -53,8 +53,7 @@ TWidget* Build(const char* Name, QWidget* Parent) {
   return widget;
 }
 
-constexpr TPanelField Fields[] = {TPanelField::X1, TPanelField::X2,   TPanelField::Y1,
-                                  TPanelField::Y2, TPanelField::Alfa, TPanelField::Beta};
+TPanelField FieldAt(int Index) { return static_cast<TPanelField>(Index); }
 
 }  // namespace
 
@@ -101,18 +100,19 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
 
   SetDraw3D();
 
-  for (TPanelField field : Fields) {
-    QLineEdit* edit = Control(field);
-    connect(edit, &QLineEdit::textChanged, this, [this, field] { Typed(field); });
-  }
-  for (auto [field, edit] : {std::pair{TPanelField::X1, EditX1}, std::pair{TPanelField::X2, EditX2},
-                             std::pair{TPanelField::Y1, EditY1}})
-    connect(edit, &TEdit::OnExit, this, [this, field] { SetY2(field); });
-  for (auto [field, spin] :
-       {std::pair{TPanelField::Alfa, SpinEditAlfa}, std::pair{TPanelField::Beta, SpinEditBeta}}) {
-    connect(spin, &TSpinEdit::StepAsked, this,
-            [this, field](int Direction) { Show(Controller->Step(field, Direction)); });
-    connect(spin, &TEdit::OnExit, this, [this, field] { Show(Controller->Left(field)); });
+  for (int i = 0; i < PanelFieldCount; ++i) {
+    const TPanelField field = FieldAt(i);
+    auto* edit = findChild<TEdit*>(QLatin1String(ControlNameOf(field)));
+    Edits[i] = edit;
+    if (auto* spin = qobject_cast<TSpinEdit*>(edit)) {
+      connect(spin, &QLineEdit::textChanged, this, [this, field] { ChangeView(field); });
+      connect(spin, &TSpinEdit::StepAsked, this,
+              [this, field](int Direction) { Show(Controller->Step(field, Direction)); });
+      connect(spin, &TEdit::OnExit, this, [this, field] { Show(Controller->Left(field)); });
+    } else {
+      connect(edit, &QLineEdit::textChanged, this, [this, field] { Typed(field); });
+      connect(edit, &TEdit::OnExit, this, [this, field] { SetY2(field); });
+    }
   }
 
   // Ctrl+Q in either window does what "Exit" does, as in any desktop
@@ -146,26 +146,14 @@ void TControl_Panel::SetDraw3D() {
 }
 
 QLineEdit* TControl_Panel::Control(TPanelField Field) const {
-  switch (Field) {
-    case TPanelField::X1: return EditX1;
-    case TPanelField::X2: return EditX2;
-    case TPanelField::Y1: return EditY1;
-    case TPanelField::Y2: return EditY2;
-    case TPanelField::Alfa: return SpinEditAlfa;
-    case TPanelField::Beta: return SpinEditBeta;
-  }
-  return nullptr;
+  return Edits[static_cast<int>(Field)];
 }
 
 void TControl_Panel::Typed(TPanelField Field) {
-  if (Writing) return;
-  if (Field == TPanelField::Alfa || Field == TPanelField::Beta) return ChangeView(Field);
-  Show(Controller->Typed(Field, Control(Field)->text().toStdString()));
+  if (!Writing) Show(Controller->Typed(Field, Control(Field)->text().toStdString()));
 }
 
-void TControl_Panel::ChangeView(TPanelField Angle) {
-  Show(Controller->Typed(Angle, Control(Angle)->text().toStdString()));
-}
+void TControl_Panel::ChangeView(TPanelField Angle) { Typed(Angle); }
 
 void TControl_Panel::SetY2(TPanelField Field) {
   // Fitted to the window's client area, not to the picture.
@@ -184,7 +172,8 @@ void TControl_Panel::Exit() { Show(Controller->Exit()); }
 void TControl_Panel::Show(const TPanelOutcome& Outcome) {
   {
     const QScopedValueRollback<bool> writing(Writing, true);
-    for (TPanelField field : Fields) {
+    for (int i = 0; i < PanelFieldCount; ++i) {
+      const TPanelField field = FieldAt(i);
       if (!Outcome.TextChanged(field)) continue;
       const QString text = QString::fromStdString(Controller->Text(field));
       if (Control(field)->text() != text) Control(field)->setText(text);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "panel.h"
@@ -55,7 +56,8 @@ public:
   // Creates, places and shows the view window, and the controller drawing
   // into it.
   void SetDraw3D();
-  // An angle's text changed: the grids of the last "Start" drawn from it.
+  // An angle's text changed: the controller draws the grids of the last
+  // "Start" from it.
   void ChangeView(TPanelField Angle);
 
   // Where "Start" takes the control points from; made with the view window,
@@ -65,13 +67,16 @@ public:
 private:
   // The edit that shows Field's text.
   QLineEdit* Control(TPanelField Field) const;
-  // A text change the panel did not write itself goes to the controller.
+  // A change of Field's text that Show did not write goes to the
+  // controller.
   void Typed(TPanelField Field);
   // Shows an event's outcome: changed texts into their edits, the picture
   // repainted (or, after a fault, at its next paint) and one box per fault;
   // an ended panel hides the view window and halts.
   void Show(const TPanelOutcome& Outcome);
 
+  // The edits of the panel's fields, in field order.
+  std::array<QLineEdit*, PanelFieldCount> Edits{};
   std::unique_ptr<TDraw3D> ViewWindow;
   std::unique_ptr<TPanel> Controller;
   // Set while Show writes texts, which are no typing.
