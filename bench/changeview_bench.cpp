@@ -11,6 +11,7 @@
 #include "controlpanel.h"
 #include "draw3d.h"
 #include "image.h"
+#include "spinedit.h"
 
 namespace {
 
@@ -61,10 +62,16 @@ void CountPaints(benchmark::State& state, int PaintsBefore) {
   state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
 }
 
+// Every iteration changes the horizontal angle's text by one degree, back
+// and forth, as typing it would.
 void ChangeView(benchmark::State& state) {
   TRunningProgram& program = Program();
   const int paintsBefore = program.Counter.Paints;
-  for (auto _ : state) program.Panel->ChangeView();
+  bool up = false;
+  for (auto _ : state) {
+    up = !up;
+    program.Panel->SpinEditAlfa->setText(up ? QStringLiteral("21") : QStringLiteral("20"));
+  }
   CountPaints(state, paintsBefore);
 }
 // Qt converts the picture for the screen on worker threads: the wall clock

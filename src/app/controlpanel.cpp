@@ -2,9 +2,8 @@
 
 #include <QKeySequence>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QShortcut>
-#include <algorithm>
-#include <cstring>
 
 #include "button.h"
 #include "draw3d.h"
@@ -12,13 +11,12 @@
 #include "faultreport.h"
 #include "formfont.h"
 #include "image.h"
-#include "patch.h"
+#include "paneldesign.h"
 #include "patchsource.h"
 #include "pictureturn.h"
 #include "processhalt.h"
 #include "readoutedit.h"
 #include "spinedit.h"
-#include "worldwindow.h"
 
 TControl_Panel* Control_Panel = nullptr;
 TDraw3D* Draw3D = nullptr;
@@ -26,69 +24,14 @@ TPatchModel PatchModel;
 
 namespace {
 
-constexpr const char* DesignFamily = "MS Sans Serif";
-
-enum class TKind { Button, Label, Edit, Readout, Spin };
-
-// One control of the panel as designed. Text is a button's caption, a
-// label's text, an edit's initial text or a spin edit's initial value.
-struct TControlDesign {
-  const char* Name;  // the field's name, and the control's object name
-  TKind Kind;
-  int Left, Top, Width, Height;
-  const char* Text;
-  const char* AccessibleName;
-  const char* Description;  // the accessible description
-  const char* FontFamily = DesignFamily;  // labels only
-  int FontHeight = 15;
-};
-
-// In the order of the fields; the controls that take the focus are in Tab
-// order.
-const TControlDesign Controls[] = {
-    {"Start_Button", TKind::Button, 197, 85, 39, 20, "Start", "Start",
-     "Builds both patches from the panel and draws them"},
-    {"StaticText10", TKind::Label, 7, 7, 96, 20, "Viewing Angles", "Viewing Angles",
-     "Heading of the two viewing angles"},
-    {"StaticText14", TKind::Label, 167, 7, 39, 20, "Scale", "Scale",
-     "Heading of the world window shown in the picture"},
-    {"StaticText15", TKind::Label, 167, 33, 20, 20, "x =", "x =", "Label of the x bounds"},
-    {"StaticText16", TKind::Label, 167, 59, 21, 20, "y =", "y =", "Label of the y bounds"},
-    {"EditX1", TKind::Edit, 193, 33, 40, 21, "-300", "Left x bound",
-     "World x at the left edge of the picture"},
-    {"EditX2", TKind::Edit, 239, 33, 39, 21, "300", "Right x bound",
-     "World x at the right edge of the picture"},
-    {"EditY1", TKind::Edit, 193, 59, 40, 21, "-300", "Bottom y bound",
-     "World y at the bottom edge of the picture"},
-    {"EditY2", TKind::Readout, 239, 59, 39, 21, "306", "Top y bound",
-     "World y at the top edge, computed so that x and y have the same scale; read only"},
-    {"Exit_Button", TKind::Button, 242, 85, 40, 20, "Exit", "Exit", "Closes Quiltmere"},
-    {"StaticText4", TKind::Label, 7, 33, 94, 20, "Horizont. Angle", "Horizont. Angle",
-     "Label of the horizontal angle"},
-    {"StaticText5", TKind::Label, 7, 59, 87, 20, "Vertical Angle", "Vertical Angle",
-     "Label of the vertical angle"},
-    {"StaticText11", TKind::Label, 7, 84, 11, 15, "\u2220", "Angle sign",
-     "Marks the note on the angles", "Symbol", 9},
-    {"StaticText12", TKind::Label, 20, 84, 74, 15, "Angles 1\u00b0 to 89\u00b0",
-     "Angles 1\u00b0 to 89\u00b0",
-     "The arrows and the Up and Down keys keep each angle between 1 and 89 degrees",
-     "Small Fonts", 9},
-    {"SpinEditAlfa", TKind::Spin, 104, 32, 49, 22, "20", "Horizontal angle",
-     "Horizontal viewing angle in degrees, turned from the x axis towards the y axis; every "
-     "change redraws"},
-    {"SpinEditBeta", TKind::Spin, 104, 56, 49, 22, "30", "Vertical angle",
-     "Vertical viewing angle in degrees, the elevation; every change redraws"},
-};
-
 QWidget* Make(const TControlDesign& Design, QWidget* Parent) {
   const QString text = QString::fromUtf8(Design.Text);
   switch (Design.Kind) {
-    case TKind::Button: return new TButton(text, Parent);
-    case TKind::Edit: return new TEdit(text, Parent);
-    case TKind::Readout: return new TReadoutEdit(text, Parent);
-    case TKind::Spin:
-      return new TSpinEdit(MinAngle, MaxAngle, AngleIncrement, text.toInt(), Parent);
-    case TKind::Label: break;
+    case TControlKind::Button: return new TButton(text, Parent);
+    case TControlKind::Edit: return new TEdit(text, Parent);
+    case TControlKind::Readout: return new TReadoutEdit(text, Parent);
+    case TControlKind::Spin: return new TSpinEdit(AngleRange, text, Parent);
+    case TControlKind::Label: break;
   }
   auto* label = new QLabel(text, Parent);
   label->setTextFormat(Qt::PlainText);
@@ -97,22 +40,20 @@ QWidget* Make(const TControlDesign& Design, QWidget* Parent) {
   return label;
 }
 
-// The control of the field Name, made and placed as the table says.
+// The control named Name, made and placed as the design table says.
 template <typename TWidget>
 TWidget* Build(const char* Name, QWidget* Parent) {
-  const auto design = std::find_if(std::begin(Controls), std::end(Controls),
-                                   [&](const TControlDesign& d) { return !std::strcmp(d.Name, Name); });
-  Q_ASSERT(design != std::end(Controls));
-  auto* widget = qobject_cast<TWidget*>(Make(*design, Parent));
+  const TControlDesign& design = PanelControl(Name);
+  auto* widget = qobject_cast<TWidget*>(Make(design, Parent));
   Q_ASSERT(widget);
-  widget->setObjectName(QLatin1String(design->Name));
-  widget->setGeometry(design->Left, design->Top, design->Width, design->Height);
-  widget->setAccessibleName(QString::fromUtf8(design->AccessibleName));
-  widget->setAccessibleDescription(QString::fromUtf8(design->Description));
+  widget->setObjectName(QLatin1String(design.Name));
+  widget->setGeometry(design.Left, design.Top, design.Width, design.Height);
+  widget->setAccessibleName(QString::fromUtf8(design.AccessibleName));
+  widget->setAccessibleDescription(QString::fromUtf8(design.Description));
   return widget;
 }
 
-std::string Std(const QString& Text) { return Text.toStdString(); }
+TPanelField FieldAt(int Index) { return static_cast<TPanelField>(Index); }
 
 }  // namespace
 
@@ -136,18 +77,18 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
       SpinEditBeta(Build<TSpinEdit>("SpinEditBeta", this)) {
   Control_Panel = this;
 
-  setWindowTitle(QStringLiteral("Quiltmere - Control Panel"));
-  setFont(FormFont(DesignFamily, 10));
-  move(45, 89);
-  resize(298, 113);
+  setWindowTitle(QString::fromUtf8(PanelWindow.Title));
+  setFont(FormFont(QString::fromUtf8(FormFontFamily), FormFontHeight));
+  move(PanelWindow.Left, PanelWindow.Top);
+  resize(PanelWindow.ClientWidth, PanelWindow.ClientHeight);
 
   for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
     label->setFont(FontFitting(label->font(), label->text(), label->width()));
 
   EditY2->setEnabled(false);
   QWidget* previous = nullptr;
-  for (const TControlDesign& design : Controls) {
-    if (design.Kind == TKind::Label) continue;
+  for (const TControlDesign& design : PanelControls()) {
+    if (design.Kind == TControlKind::Label) continue;
     QWidget* control = findChild<QWidget*>(QLatin1String(design.Name));
     if (previous) setTabOrder(previous, control);
     previous = control;
@@ -156,13 +97,23 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
 
   connect(Start_Button, &TButton::clicked, this, &TControl_Panel::Construction);
   connect(Exit_Button, &TButton::clicked, this, &TControl_Panel::Exit);
-  for (TEdit* edit : {EditX1, EditX2, EditY1})
-    connect(edit, &TEdit::OnExit, this, &TControl_Panel::SetY2);
-  // Attached after the initial values, so start-up draws nothing.
-  for (TSpinEdit* spin : {SpinEditAlfa, SpinEditBeta})
-    connect(spin, &TSpinEdit::OnChange, this, &TControl_Panel::ChangeView);
 
   SetDraw3D();
+
+  for (int i = 0; i < PanelFieldCount; ++i) {
+    const TPanelField field = FieldAt(i);
+    auto* edit = findChild<TEdit*>(QLatin1String(ControlNameOf(field)));
+    Edits[i] = edit;
+    if (auto* spin = qobject_cast<TSpinEdit*>(edit)) {
+      connect(spin, &QLineEdit::textChanged, this, [this, field] { ChangeView(field); });
+      connect(spin, &TSpinEdit::StepAsked, this,
+              [this, field](int Direction) { Show(Controller->Step(field, Direction)); });
+      connect(spin, &TEdit::OnExit, this, [this, field] { Show(Controller->Left(field)); });
+    } else {
+      connect(edit, &QLineEdit::textChanged, this, [this, field] { Typed(field); });
+      connect(edit, &TEdit::OnExit, this, [this, field] { SetY2(field); });
+    }
+  }
 
   // Ctrl+Q in either window does what "Exit" does, as in any desktop
   // program; the view window outlives a closed panel, so it has its own.
@@ -172,97 +123,73 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
 }
 
 TControl_Panel::~TControl_Panel() {
+  // The view window's turn asks the controller until the window is gone.
   Draw3D = nullptr;
   ViewWindow.reset();
+  Controller.reset();
   Control_Panel = nullptr;
 }
 
 void TControl_Panel::SetDraw3D() {
   ViewWindow = std::make_unique<TDraw3D>();
   Draw3D = ViewWindow.get();
-  Draw3D->setWindowTitle(QStringLiteral("Quiltmere of Beziere Bicubic Plane"));
-  Draw3D->resize(500, 505);
+  Draw3D->setWindowTitle(QString::fromUtf8(ViewWindowShown.Title));
+  Draw3D->resize(ViewWindowShown.ClientWidth, ViewWindowShown.ClientHeight);
   Draw3D->PrepareFreshView();
-  Draw3D->move(350, 90);
+  Draw3D->move(ViewWindowShown.Left, ViewWindowShown.Top);
   Draw3D->show();
-  new TPictureTurn(Draw3D, Draw3D->Image, [this] { return TurnableView(); },
-                   [this](TViewAngles To) { TurnTo(To); });
+  Controller = std::make_unique<TPanel>(Draw3D->View, PatchModel);
+  new TPictureTurn(Draw3D, Draw3D->Image, *Controller,
+                   [this](const TPanelOutcome& Outcome) { Show(Outcome); });
   Patches = new TPatchSource(Draw3D);
   connect(Patches, &TPatchSource::Saved, this, &TControl_Panel::Construction);
 }
 
-void TControl_Panel::SetY2() {
-  try {
-    // Fitted to the window's client area, not to the picture.
-    EditY2->setText(QString::fromStdString(SetY2Bounds(Std(EditX1->text()), Std(EditX2->text()),
-                                                       Std(EditY1->text()), Draw3D->width(),
-                                                       Draw3D->height(), Draw3D->View)));
-  } catch (const FloatFault& Fault) {
-    Report(Fault);
-  }
+QLineEdit* TControl_Panel::Control(TPanelField Field) const {
+  return Edits[static_cast<int>(Field)];
 }
 
-void TControl_Panel::Exit() {
-  Draw3D->hide();
-  Halt(0);
+void TControl_Panel::Typed(TPanelField Field) {
+  if (!Writing) Show(Controller->Typed(Field, Control(Field)->text().toStdString()));
+}
+
+void TControl_Panel::ChangeView(TPanelField Angle) { Typed(Angle); }
+
+void TControl_Panel::SetY2(TPanelField Field) {
+  // Fitted to the window's client area, not to the picture.
+  Controller->ViewWindowSized(Draw3D->width(), Draw3D->height());
+  Show(Controller->Left(Field));
 }
 
 void TControl_Panel::Construction() {
   if (!Patches->Start()) return;  // a patch file that does not read
-  try {
-    LoadPatches();
-    GridsBuilt = true;
-    DrawPicture();
-  } catch (const FloatFault& Fault) {
-    Report(Fault);
+  Controller->UseData(Patches->Data());
+  Show(Controller->Start());
+}
+
+void TControl_Panel::Exit() { Show(Controller->Exit()); }
+
+void TControl_Panel::Show(const TPanelOutcome& Outcome) {
+  {
+    const QScopedValueRollback<bool> writing(Writing, true);
+    for (int i = 0; i < PanelFieldCount; ++i) {
+      const TPanelField field = FieldAt(i);
+      if (!Outcome.TextChanged(field)) continue;
+      const QString text = QString::fromStdString(Controller->Text(field));
+      if (Control(field)->text() != text) Control(field)->setText(text);
+    }
   }
-}
-
-void TControl_Panel::ChangeView() {
-  try {
-    ReadAngles(Std(SpinEditAlfa->text()), Std(SpinEditBeta->text()), PatchModel);
-    DrawPicture();
-  } catch (const FloatFault& Fault) {
-    Report(Fault);
+  if (Outcome.PictureChanged) {
+    // A handler that faulted stopped part way; what it drew shows at the
+    // next paint.
+    if (Outcome.Faults.empty())
+      Draw3D->Image->repaint();
+    else
+      Draw3D->Image->update();
   }
-}
-
-std::optional<TViewAngles> TControl_Panel::TurnableView() const {
-  if (!GridsBuilt) return std::nullopt;
-  return TViewAngles{SpinEditAlfa->Value(), SpinEditBeta->Value()};
-}
-
-void TControl_Panel::TurnTo(TViewAngles To) {
-  if (const auto text = TurnedAngleText(Std(SpinEditAlfa->text()), To.Alfa, SpinEditAlfa->Range()))
-    SpinEditAlfa->setText(QString::fromStdString(*text));
-  if (const auto text = TurnedAngleText(Std(SpinEditBeta->text()), To.Beta, SpinEditBeta->Range()))
-    SpinEditBeta->setText(QString::fromStdString(*text));
-}
-
-// The same picture "Start" draws in the render tool, then shown at once.
-void TControl_Panel::DrawPicture() {
-  DrawBothPatches(Draw3D->View, PatchModel.Patch1, PatchModel.Patch2, PatchModel.Alfa,
-                  PatchModel.Beta);
-  Draw3D->Image->repaint();
-}
-
-void TControl_Panel::Report(const FloatFault& Fault) {
-  // The handler stopped part way; what it drew shows at the next paint.
-  Draw3D->Image->update();
-  ReportFault(Fault);
-}
-
-TPanelTexts TControl_Panel::Texts() const {
-  TPanelTexts texts;
-  texts.X1 = Std(EditX1->text());
-  texts.X2 = Std(EditX2->text());
-  texts.Y1 = Std(EditY1->text());
-  texts.Y2 = Std(EditY2->text());
-  texts.Alfa = Std(SpinEditAlfa->text());
-  texts.Beta = Std(SpinEditBeta->text());
-  return texts;
-}
-
-void LoadPatches() {
-  ::LoadPatches(Control_Panel->Texts(), Draw3D->View, PatchModel, Control_Panel->Patches->Data());
+  for (FloatFaultKind fault : Outcome.Faults) ReportFault(FloatFault(fault));
+  if (Outcome.Ended) {
+    Draw3D->hide();
+    Halt(0);
+  }
 }

@@ -1,17 +1,18 @@
 // The control panel: two viewing angles, the world window, "Start" and
-// "Exit". Its handlers read the panel, keep the patch model and draw into the
-// view window.
+// "Exit". The panel's rules are its controller's (panel.h); the handlers
+// pass the widgets' events to it and show what comes back: the texts it
+// changed, the picture when it was drawn into, and each fault in a box.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
-#include <optional>
 
+#include "panel.h"
 #include "patchdata.h"
-#include "turn.h"
 
-class FloatFault;
 class QLabel;
+class QLineEdit;
 class TButton;
 class TDraw3D;
 class TEdit;
@@ -44,45 +45,45 @@ public:
   TSpinEdit* const SpinEditAlfa;
   TSpinEdit* const SpinEditBeta;
 
-  // "Start": reads the whole panel, rebuilds both grids and draws.
+  // "Start": the patch source read, then the whole panel, both grids built
+  // and drawn.
   void Construction();
   // "Exit": hides the view window and ends the process.
   void Exit();
-  // Leaving a bound edit: stores the bounds and shows the fitted top y bound.
-  void SetY2();
-  // Creates and prepares the view window.
+  // Leaving the bound edit of Field: stores the bounds and shows the top y
+  // bound fitted to the view window's client area as it is now.
+  void SetY2(TPanelField Field);
+  // Creates, places and shows the view window, and the controller drawing
+  // into it.
   void SetDraw3D();
-  // The texts of the four bound edits and the two angle spin edits.
-  TPanelTexts Texts() const;
-  // An angle changed: draws the grids of the last "Start" from the new angles.
-  void ChangeView();
+  // An angle's text changed: the controller draws the grids of the last
+  // "Start" from it.
+  void ChangeView(TPanelField Angle);
 
   // Where "Start" takes the control points from; made with the view window,
   // whose menu opens patch files.
   TPatchSource* Patches = nullptr;
 
-  // The angles a turn of the picture starts from; none before the first
-  // "Start" has built the grids, as there is nothing to turn.
-  std::optional<TViewAngles> TurnableView() const;
-  // Writes turned angles into the spin edits, Alfa first, as typing them
-  // would: each text that changes redraws through ChangeView.
-  void TurnTo(TViewAngles To);
-
 private:
-  void DrawPicture();
-  void Report(const FloatFault& Fault);
+  // The edit that shows Field's text.
+  QLineEdit* Control(TPanelField Field) const;
+  // A change of Field's text that Show did not write goes to the
+  // controller.
+  void Typed(TPanelField Field);
+  // Shows an event's outcome: changed texts into their edits, the picture
+  // repainted (or, after a fault, at its next paint) and one box per fault;
+  // an ended panel hides the view window and halts.
+  void Show(const TPanelOutcome& Outcome);
 
-  bool GridsBuilt = false;
-
+  // The edits of the panel's fields, in field order.
+  std::array<QLineEdit*, PanelFieldCount> Edits{};
   std::unique_ptr<TDraw3D> ViewWindow;
+  std::unique_ptr<TPanel> Controller;
+  // Set while Show writes texts, which are no typing.
+  bool Writing = false;
 };
 
 // The program's two windows and its patch model (angles and both grids).
 extern TControl_Panel* Control_Panel;
 extern TDraw3D* Draw3D;
 extern TPatchModel PatchModel;
-
-// Reads the world window into Draw3D and the angles into PatchModel, then
-// rebuilds both grids from the panel's patch source. A fault ends it where
-// it strikes.
-void LoadPatches();

@@ -6,6 +6,7 @@
 
 #include "formfont.h"
 #include "image.h"
+#include "paneldesign.h"
 #include "picturecommands.h"
 
 namespace {
@@ -28,8 +29,8 @@ TDraw3D::TDraw3D(QWidget* Parent)
       Panel(MakePanel(this)),
       Image(new TImage(Panel)),
       MemoryImage(new TImage(Panel)) {
-  setWindowTitle(QStringLiteral("3-D View Window "));
-  setFont(FormFont(QStringLiteral("MS Sans Serif"), 10));
+  setWindowTitle(QString::fromUtf8(ViewWindowForm.Title));
+  setFont(FormFont(QString::fromUtf8(FormFontFamily), FormFontHeight));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
@@ -47,8 +48,8 @@ TDraw3D::TDraw3D(QWidget* Parent)
   View.LineLog = &Lines;
   new TPictureCommands(this, View.Bitmap, Lines);
 
-  move(311, 91);
-  resize(500, 500);
+  move(ViewWindowForm.Left, ViewWindowForm.Top);
+  resize(ViewWindowForm.ClientWidth, ViewWindowForm.ClientHeight);
   Align();
 }
 

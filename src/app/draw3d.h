@@ -13,7 +13,7 @@ class TImage;
 class TDraw3D : public QWidget {
   Q_OBJECT
 public:
-  // The window as designed, not yet shown: 500 x 500 client area at 311, 91,
+  // The window as its form designs it (ViewWindowForm), not yet shown:
   // white, with Panel filling it and Image filling Panel inside its bevel.
   explicit TDraw3D(QWidget* Parent = nullptr);
 

@@ -7,14 +7,15 @@
 #include <utility>
 
 #include "mousepress.h"
+#include "panel.h"
 
-TPictureTurn::TPictureTurn(QWidget* TurnWindow, QWidget* TurnPicture, TAngles ViewAngles,
-                           TShow ShowAngles)
+TPictureTurn::TPictureTurn(QWidget* TurnWindow, QWidget* TurnPicture, TPanel& TurnPanel,
+                           TShow ShowOutcome)
     : QObject(TurnWindow),
       Window(TurnWindow),
       Picture(TurnPicture),
-      Angles(std::move(ViewAngles)),
-      Show(std::move(ShowAngles)) {
+      Panel(TurnPanel),
+      Show(std::move(ShowOutcome)) {
   // Hover moves too, so the cursor tells at once when the picture can be
   // grabbed.
   Picture->setMouseTracking(true);
@@ -27,7 +28,7 @@ bool TPictureTurn::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == Window) {
     // A fault report's box takes the pointer, and the button's release
     // with it: the drag is over.
-    if (Event->type() == QEvent::WindowBlocked && Drag.Dragging()) EndDrag();
+    if (Event->type() == QEvent::WindowBlocked && Panel.Dragging()) EndDrag();
     if (KeyEvent(Event)) return true;
   }
   return QObject::eventFilter(Watched, Event);
@@ -42,18 +43,17 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
       const auto* press = static_cast<QMouseEvent*>(Event);
-      if (press->button() != Qt::LeftButton || Drag.Dragging() || ReleasedBeforeDelivery(*press))
+      if (press->button() != Qt::LeftButton || Panel.Dragging() ||
+          ReleasedBeforeDelivery(*press))
         return false;
-      const std::optional<TViewAngles> from = Angles();
-      if (!from) return false;
       Latest = press->position();
-      Drag.Press(*from, Latest.x(), Latest.y());
+      if (!Panel.Press(Latest.x(), Latest.y())) return false;
       ShowCursor();
       return true;
     }
     case QEvent::MouseMove: {
       const auto* move = static_cast<QMouseEvent*>(Event);
-      if (!Drag.Dragging()) {
+      if (!Panel.Dragging()) {
         ShowCursor();
         return false;
       }
@@ -71,7 +71,7 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
     }
     case QEvent::MouseButtonRelease: {
       const auto* release = static_cast<QMouseEvent*>(Event);
-      if (release->button() != Qt::LeftButton || !Drag.Dragging()) return false;
+      if (release->button() != Qt::LeftButton || !Panel.Dragging()) return false;
       // Where the button came up counts, even if no motion was followed yet.
       Latest = release->position();
       Follow();
@@ -95,30 +95,27 @@ bool TPictureTurn::KeyEvent(QEvent* Event) {
     case Qt::Key_Down: turn = TTurnKey::Down; break;
     default: return false;
   }
-  // The drag holds the view while the button is down.
-  if (Drag.Dragging() || Showing) return true;
-  const std::optional<TViewAngles> from = Angles();
-  if (!from) return true;
+  if (Showing) return true;
   const QScopedValueRollback<bool> busy(Showing, true);
-  Show(KeyTurn(*from, turn));
+  Show(Panel.Key(turn));
   return true;
 }
 
 void TPictureTurn::Follow() {
   FollowPosted = false;
-  if (!Drag.Dragging() || Showing) return;
+  if (!Panel.Dragging() || Showing) return;
   const QScopedValueRollback<bool> busy(Showing, true);
-  Show(Drag.Move(Latest.x(), Latest.y()));
+  Show(Panel.Drag(Latest.x(), Latest.y()));
 }
 
 void TPictureTurn::EndDrag() {
-  Drag.Release();
+  Panel.Release();
   ShowCursor();
 }
 
 void TPictureTurn::ShowCursor() {
-  const Qt::CursorShape shape = Drag.Dragging() ? Qt::ClosedHandCursor
-                                : Angles()      ? Qt::OpenHandCursor
-                                                : Qt::ArrowCursor;
+  const Qt::CursorShape shape = Panel.Dragging()   ? Qt::ClosedHandCursor
+                                : Panel.Turnable() ? Qt::OpenHandCursor
+                                                   : Qt::ArrowCursor;
   if (Picture->cursor().shape() != shape) Picture->setCursor(shape);
 }

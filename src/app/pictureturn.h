@@ -1,28 +1,27 @@
 // Turning the view in the view window: dragging the picture with the left
-// button, and the arrow keys. The rules are the core's (turn.h); this only
-// wires the window's events to them.
+// button, and the arrow keys. The panel decides what a press, a motion, a
+// release or a key does (panel.h); this only passes the window's events to
+// it, follows the pointer no faster than the panel draws, and shows the
+// pointer's shape.
 #pragma once
 
 #include <QObject>
 #include <QPointF>
 #include <functional>
-#include <optional>
-
-#include "turn.h"
 
 class QWidget;
+class TPanel;
+struct TPanelOutcome;
 
 class TPictureTurn : public QObject {
   Q_OBJECT
 public:
-  // The view shown, or nothing when there is nothing to turn.
-  using TAngles = std::function<std::optional<TViewAngles>()>;
-  // Shows the view turned to these angles.
-  using TShow = std::function<void(TViewAngles)>;
+  // Shows what a turn did: the texts, the picture and any fault.
+  using TShow = std::function<void(const TPanelOutcome&)>;
 
-  // Drags on Picture and arrow keys in Window turn the view. Window owns
-  // the turn.
-  TPictureTurn(QWidget* Window, QWidget* Picture, TAngles Angles, TShow Show);
+  // Drags on Picture and arrow keys in Window turn the view of Panel.
+  // Window owns the turn.
+  TPictureTurn(QWidget* Window, QWidget* Picture, TPanel& Panel, TShow Show);
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -39,9 +38,8 @@ private:
 
   QWidget* const Window;
   QWidget* const Picture;
-  const TAngles Angles;
+  TPanel& Panel;
   const TShow Show;
-  TDragTurn Drag;
   QPointF Latest;
   bool FollowPosted = false;
   // Set while a turn is being shown: a fault report's own event loop must

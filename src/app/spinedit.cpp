@@ -1,16 +1,13 @@
 #include "spinedit.h"
 
 #include <QAccessible>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QToolButton>
 
-#include "edit.h"
 #include "mousepress.h"
 #include "spineditaccessible.h"
-#include "spinrules.h"
 
 namespace {
 
@@ -33,16 +30,14 @@ QToolButton* MakeArrow(Qt::ArrowType Arrow, const QString& Name, const QString& 
 
 }  // namespace
 
-TSpinEdit::TSpinEdit(std::int32_t Low, std::int32_t High, std::int32_t StepBy, std::int32_t Initial,
-                     QWidget* Parent)
-    : QLineEdit(QString::number(Initial), Parent),
-      MinValue(Low),
-      MaxValue(High),
-      Increment(StepBy),
+TSpinEdit::TSpinEdit(const TSpinRange& SpinRange, const QString& Text, QWidget* Parent)
+    : TEdit(Text, Parent),
+      Range(SpinRange),
       UpButton(MakeArrow(Qt::UpArrow, QStringLiteral("Step up"),
-                         QStringLiteral("Raises the value by %1").arg(StepBy), this)),
+                         QStringLiteral("Raises the value by %1").arg(SpinRange.Increment), this)),
       DownButton(MakeArrow(Qt::DownArrow, QStringLiteral("Step down"),
-                           QStringLiteral("Lowers the value by %1").arg(StepBy), this)) {
+                           QStringLiteral("Lowers the value by %1").arg(SpinRange.Increment),
+                           this)) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(SpinEditAccessibleFactory);
     return true;
@@ -57,23 +52,17 @@ TSpinEdit::TSpinEdit(std::int32_t Low, std::int32_t High, std::int32_t StepBy, s
   connect(this, &QLineEdit::textChanged, this, &TSpinEdit::TextChanged);
 }
 
-std::int32_t TSpinEdit::Value() const { return SpinValue(text().toStdString(), Range()); }
+std::int32_t TSpinEdit::Value() const { return SpinValue(text().toStdString(), Range); }
 
-void TSpinEdit::SetValue(std::int64_t NewValue) { Show(SpinHeldText(NewValue, Range())); }
-
-void TSpinEdit::Step(int Direction) {
-  Show(SpinStepText(text().toStdString(), Range(), Direction));
-}
-
-void TSpinEdit::Show(const std::string& Text) {
-  const QString shown = QString::fromStdString(Text);
+void TSpinEdit::SetValue(std::int64_t NewValue) {
+  const QString shown = QString::fromStdString(SpinHeldText(NewValue, Range));
   if (shown != text()) setText(shown);
 }
 
 void TSpinEdit::ArrowPressed(QToolButton* Button) {
   if (Stepping) return;
   const QScopedValueRollback<bool> busy(Stepping, true);
-  Step(Button == UpButton ? +1 : -1);
+  emit StepAsked(Button == UpButton ? +1 : -1);
   // If the step's fault report took the mouse button's release, stop
   // repeating.
   if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) Button->setDown(false);
@@ -83,38 +72,31 @@ bool TSpinEdit::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::MouseButtonPress &&
       ReleasedBeforeDelivery(*static_cast<QMouseEvent*>(Event)))
     return true;
-  return QLineEdit::eventFilter(Watched, Event);
+  return TEdit::eventFilter(Watched, Event);
 }
 
 void TSpinEdit::TextChanged() {
   QAccessibleValueChangeEvent event(this, Value());
   QAccessible::updateAccessibility(&event);
-  emit OnChange();
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* Event) {
   switch (Event->key()) {
     case Qt::Key_Up:
-      Step(+1);
+      emit StepAsked(+1);
       break;
     case Qt::Key_Down:
-      Step(-1);
+      emit StepAsked(-1);
       break;
     default:
-      QLineEdit::keyPressEvent(Event);
+      TEdit::keyPressEvent(Event);
       return;
   }
   Event->accept();
 }
 
-void TSpinEdit::focusOutEvent(QFocusEvent* Event) {
-  QLineEdit::focusOutEvent(Event);
-  if (!LeavesForAnotherControl(Event->reason())) return;
-  Show(SpinLeaveText(text().toStdString(), Range()));
-}
-
 void TSpinEdit::resizeEvent(QResizeEvent* Event) {
-  QLineEdit::resizeEvent(Event);
+  TEdit::resizeEvent(Event);
   const int x = width() - ArrowWidth - 1;
   const int inner = height() - 2;
   UpButton->setGeometry(x, 1, ArrowWidth, inner / 2);

@@ -1,58 +1,50 @@
-// An edit for a whole number with two arrow buttons, keeping its text by
-// the rules of spinrules.h: the arrows and the Up and Down keys step, and
-// leaving the control corrects. OnChange fires on every change of the
-// text, whatever made it.
+// An edit for a whole number with two arrow buttons. It does not keep its
+// text by itself: the arrows and the Up and Down keys ask for a step, and
+// leaving the control (OnExit) asks for the text to be checked; whoever
+// owns the panel answers by writing the text. An arrow held down asks again
+// after SpinRepeatDelayMs, then every SpinRepeatIntervalMs.
 #pragma once
 
-#include <QLineEdit>
 #include <cstdint>
-#include <string>
 
+#include "edit.h"
 #include "spinrules.h"
 
 class QToolButton;
 
-class TSpinEdit : public QLineEdit {
+class TSpinEdit : public TEdit {
   Q_OBJECT
 public:
-  TSpinEdit(std::int32_t Low, std::int32_t High, std::int32_t StepBy, std::int32_t Initial,
-            QWidget* Parent);
+  // Range is what the accessible value reports and holds a set value to.
+  TSpinEdit(const TSpinRange& Range, const QString& Text, QWidget* Parent);
 
-  const std::int32_t MinValue;
-  const std::int32_t MaxValue;
-  const std::int32_t Increment;
+  const TSpinRange Range;
 
-  TSpinRange Range() const { return {MinValue, MaxValue, Increment}; }
-
-  // The text as a whole number, or MinValue when it is none.
+  // The text as a whole number, or the range's minimum when it is none.
   std::int32_t Value() const;
 
-  // Shows NewValue held to MinValue..MaxValue. A value that leaves the text
-  // as it was changes nothing.
+  // Shows NewValue held to the range, as assistive tools set it; an
+  // unchanged text changes nothing.
   void SetValue(std::int64_t NewValue);
-
-  // SetValue one Increment up (+1) or down (-1) from Value.
-  void Step(int Direction);
 
   QToolButton* const UpButton;
   QToolButton* const DownButton;
 
 signals:
-  void OnChange();
+  // An arrow or the Up or Down key: one step up (+1) or down (-1).
+  void StepAsked(int Direction);
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
-  void focusOutEvent(QFocusEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-  // Sets the text, unless it is already Text: an unchanged text is no change.
-  void Show(const std::string& Text);
   void ArrowPressed(QToolButton* Button);
   void TextChanged();
 
-  // Set while an arrow's step runs: its fault report keeps the arrow's
-  // auto-repeat ticking, and those ticks must not stack more reports.
+  // Set while an arrow's step is answered: its fault report keeps the
+  // arrow's auto-repeat ticking, and those ticks must not stack more
+  // reports.
   bool Stepping = false;
 };

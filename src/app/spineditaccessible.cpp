@@ -30,9 +30,9 @@ public:
   QVariant currentValue() const override { return Edit()->Value(); }
   // Held to the limits, like a step; the picture follows the text.
   void setCurrentValue(const QVariant& Value) override { Edit()->SetValue(Value.toLongLong()); }
-  QVariant maximumValue() const override { return Edit()->MaxValue; }
-  QVariant minimumValue() const override { return Edit()->MinValue; }
-  QVariant minimumStepSize() const override { return Edit()->Increment; }
+  QVariant maximumValue() const override { return Edit()->Range.MaxValue; }
+  QVariant minimumValue() const override { return Edit()->Range.MinValue; }
+  QVariant minimumStepSize() const override { return Edit()->Range.Increment; }
 
 private:
   TSpinEdit* Edit() const { return static_cast<TSpinEdit*>(widget()); }

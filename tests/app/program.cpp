@@ -25,6 +25,12 @@ bool TFreshProgram::Start() {
          QTest::qWaitForWindowExposed(Draw3D);
 }
 
+TPanelTexts ShownTexts(const TControl_Panel& Panel) {
+  const auto text = [](const QLineEdit* Edit) { return Edit->text().toStdString(); };
+  return {text(Panel.EditX1),       text(Panel.EditX2),      text(Panel.EditY1),
+          text(Panel.EditY2),       text(Panel.SpinEditAlfa), text(Panel.SpinEditBeta)};
+}
+
 bool FocusByTab(QWidget* Control) {
   Control->setFocus(Qt::TabFocusReason);
   return QTest::qWaitFor([Control] { return Control->hasFocus(); });

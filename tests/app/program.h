@@ -39,6 +39,9 @@ private:
   THalt PreviousHalt;
 };
 
+// The six texts the panel's edits show.
+TPanelTexts ShownTexts(const TControl_Panel& Panel);
+
 // Puts the keyboard focus on a control as the Tab key would (an edit then
 // has its whole text selected) and waits until it has it.
 bool FocusByTab(QWidget* Control);

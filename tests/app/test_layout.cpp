@@ -98,9 +98,9 @@ private slots:
 
   void spinEditLimits() {
     for (const TSpinEdit* spin : {Panel().SpinEditAlfa, Panel().SpinEditBeta}) {
-      QCOMPARE(spin->MinValue, 1);
-      QCOMPARE(spin->MaxValue, 89);
-      QCOMPARE(spin->Increment, 5);
+      QCOMPARE(spin->Range.MinValue, 1);
+      QCOMPARE(spin->Range.MaxValue, 89);
+      QCOMPARE(spin->Range.Increment, 5);
     }
   }
 

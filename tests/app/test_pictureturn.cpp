@@ -244,7 +244,7 @@ private slots:
   void faultReportEndsTheDrag() {
     ClickStart();
     Panel().EditX2->setText(Panel().EditX1->text());
-    Panel().SetY2();  // stores the equal bounds
+    Panel().SetY2(TPanelField::X2);  // stores the equal bounds
     Program->Reports.clear();
     int boxes = 0;
     const TFaultReporter recording = SetFaultReporter([&boxes](const QString&) {
@@ -444,6 +444,26 @@ private slots:
     QTest::keyClick(Draw3D, Qt::Key_Right);
     QCOMPARE(Angles(), QStringLiteral("25,30"));
     QCOMPARE(Program->Reports, divides);
+  }
+
+  // A drag that turns both angles draws twice, Alfa first: with equal x
+  // bounds each drawing divides by zero and each fault has its own report,
+  // after both texts are shown.
+  void aDiagonalDragReportsEachFault() {
+    Panel().EditX2->setText(Panel().EditX1->text());
+    ClickStart();
+    Program->Reports.clear();
+    QStringList anglesAtReports;
+    const TFaultReporter recording = SetFaultReporter([&](const QString& Message) {
+      Program->Reports << Message;
+      anglesAtReports << Angles();
+    });
+    Drag(QPoint(250, 250), {{-10, 10}});
+    SetFaultReporter(recording);
+    const QString divides = QStringLiteral("Floating point division by zero.");
+    QCOMPARE(Program->Reports, (QStringList{divides, divides}));
+    QCOMPARE(anglesAtReports, (QStringList{QStringLiteral("25,35"), QStringLiteral("25,35")}));
+    QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture()), QString());
   }
 
   // A turn starts from the angle the picture shows: an angle text that is

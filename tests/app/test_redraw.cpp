@@ -1,7 +1,6 @@
 // "Start" and angle changes draw what the engine draws for the panel's
 // values, show it at once, and report each fault once, keeping what was
 // drawn before it.
-#include <QSignalBlocker>
 #include <QTest>
 #include <memory>
 
@@ -15,16 +14,18 @@ Q_DECLARE_METATYPE(TPanelTexts)
 class TRedrawTest : public TProgramTest {
   Q_OBJECT
 
-  // Fills the panel without running its handlers.
+  // Fills the panel as pasting into each edit would. A changed angle
+  // redraws at once (before any bound is stored it divides by zero); its
+  // reports are dropped, so that only what comes after counts. The top y
+  // bound is never typed: Texts must have the one shown.
   void SetPanel(const TPanelTexts& Texts) {
-    const QSignalBlocker alfa(Panel().SpinEditAlfa);
-    const QSignalBlocker beta(Panel().SpinEditBeta);
+    QCOMPARE(Panel().EditY2->text().toStdString(), Texts.Y2);
     Panel().EditX1->setText(QString::fromStdString(Texts.X1));
     Panel().EditX2->setText(QString::fromStdString(Texts.X2));
     Panel().EditY1->setText(QString::fromStdString(Texts.Y1));
-    Panel().EditY2->setText(QString::fromStdString(Texts.Y2));
     Panel().SpinEditAlfa->setText(QString::fromStdString(Texts.Alfa));
     Panel().SpinEditBeta->setText(QString::fromStdString(Texts.Beta));
+    Program->Reports.clear();
   }
 
   void ClickStart() { QTest::mouseClick(Panel().Start_Button, Qt::LeftButton); }
@@ -142,7 +143,7 @@ private slots:
   // panel: bounds before it are stored, the rest is left as it was.
   void overflowStopsReadingThePanel() {
     ClickStart();
-    SetPanel(Texts("-200", "1e400", "-100", "50", "60"));
+    SetPanel(Texts("-200", "1e400", "-100", "20", "30"));
     ClickStart();
     QCOMPARE(Draw3D->View.X1, -200.0);
     QCOMPARE(Draw3D->View.X2, 300.0);

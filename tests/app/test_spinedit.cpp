@@ -156,7 +156,7 @@ private slots:
 
   void arrowRepeatsWhileHeld() {
     StartAndFocus(Panel().SpinEditAlfa);
-    QSignalSpy changes(Panel().SpinEditAlfa, &TSpinEdit::OnChange);
+    QSignalSpy changes(Panel().SpinEditAlfa, &QLineEdit::textChanged);
     QToolButton* up = Panel().SpinEditAlfa->UpButton;
     // The page's arrows repeat by the same numbers.
     for (const TSpinEdit* spin : {Panel().SpinEditAlfa, Panel().SpinEditBeta})

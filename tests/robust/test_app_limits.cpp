@@ -43,7 +43,7 @@ private slots:
     QVERIFY(text.startsWith(edit->text()));
 
     QTest::mouseClick(panel.Start_Button, Qt::LeftButton);
-    const TStartRun want = RunStart(panel.Texts());
+    const TStartRun want = RunStart(ShownTexts(panel));
     const std::optional<FloatFaultKind>& fault = want.Fault;
     QCOMPARE(Difference(Draw3D->View.Bitmap, want.View->Bitmap), QString());
     if (fault) {
