@@ -30,9 +30,7 @@ namespace {
 using enum TPanelField;
 constexpr TPanelField Fields[] = {X1, X2, Y1, Y2, Alfa, Beta};
 
-const char* FieldName(TPanelField Field) { return ControlNameOf(Field); }
-
-// The text of Field in Texts.
+// The text of Field in T.
 template <typename Texts>
 auto& FieldOf(Texts& T, TPanelField Field) {
   switch (Field) {
@@ -104,14 +102,14 @@ TEvent Start() {
   return {"Start", [](TPanel& P) { return P.Start(); }};
 }
 TEvent Type(TPanelField Field, std::string Text) {
-  return {std::string("type '") + Text + "' into " + FieldName(Field),
+  return {std::string("type '") + Text + "' into " + ControlNameOf(Field),
           [=](TPanel& P) { return P.Typed(Field, Text); }};
 }
 TEvent Leave(TPanelField Field) {
-  return {std::string("leave ") + FieldName(Field), [=](TPanel& P) { return P.Left(Field); }};
+  return {std::string("leave ") + ControlNameOf(Field), [=](TPanel& P) { return P.Left(Field); }};
 }
 TEvent Step(TPanelField Field, int Direction) {
-  return {std::string(Direction > 0 ? "step up " : "step down ") + FieldName(Field),
+  return {std::string(Direction > 0 ? "step up " : "step down ") + ControlNameOf(Field),
           [=](TPanel& P) { return P.Step(Field, Direction); }};
 }
 TEvent Key(TTurnKey TurnKey) {
@@ -183,8 +181,8 @@ void CheckCases(const std::vector<TEventCase>& Cases) {
       changed.insert(field);
     }
     for (const TPanelField field : Fields) {
-      EXPECT_EQ(rig->Panel.Text(field), FieldOf(want, field)) << FieldName(field);
-      EXPECT_EQ(got.TextChanged(field), changed.contains(field)) << FieldName(field);
+      EXPECT_EQ(rig->Panel.Text(field), FieldOf(want, field)) << ControlNameOf(field);
+      EXPECT_EQ(got.TextChanged(field), changed.contains(field)) << ControlNameOf(field);
     }
     EXPECT_EQ(got.PictureChanged, c.Picture.has_value());
     EXPECT_EQ(FaultTexts(got.Faults), FaultTexts(c.Faults));
