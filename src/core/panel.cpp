@@ -74,8 +74,9 @@ void TPanel::ChangeView(TPanelOutcome& Outcome) {
 
 TPanelOutcome TPanel::ChangeJoin(double K) {
   TPanelOutcome outcome;
+  if (HasEnded) return outcome;
   Patches.Join = K;
-  if (HasEnded || !GridsBuilt) return outcome;
+  if (!GridsBuilt) return outcome;
   outcome.PictureChanged = true;
   Run(outcome, [&] {
     FillPatches(Model.Patch1, Model.Patch2, Patches);

@@ -59,7 +59,9 @@ public:
   // The data set "Start" builds the grids from: the program's own until
   // another is given. Nothing is drawn until the next "Start".
   const TPatchData& Data() const { return Patches; }
-  void UseData(const TPatchData& Data) { Patches = Data; }
+  void UseData(const TPatchData& Data) {
+    if (!HasEnded) Patches = Data;
+  }
   // The join factor changed: the grids of the last "Start" get the new
   // second patch and are drawn again, as an angle change draws them; before
   // the first "Start" only the factor changes.

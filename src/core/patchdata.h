@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "geometry.h"
 #include "view3d.h"
@@ -45,6 +46,28 @@ struct TPatchData {
   TPoint3D Patch2Rows[2][4];  // rows 2 and 3 of the second patch
   double Join = 1;
 };
+
+// A data set's points in file order: the first patch's rows 0 to 3, then
+// the second patch's rows 2 and 3, each row from column 0 to 3.
+constexpr int DataPointCount = 24;
+
+// Where point N (0 to DataPointCount - 1) of a data set lies: its patch
+// (1 or 2) and its row and column in that patch's grid.
+struct TDataPointPlace {
+  int Patch, Row, Column;
+};
+constexpr TDataPointPlace DataPointPlace(int N) {
+  return N < 16 ? TDataPointPlace{1, N / 4, N % 4} : TDataPointPlace{2, N / 4 - 2, N % 4};
+}
+
+// Point N of Data in file order, to read or to fill in.
+inline const TPoint3D& DataPoint(const TPatchData& Data, int N) {
+  const TDataPointPlace at = DataPointPlace(N);
+  return at.Patch == 1 ? Data.Patch1[at.Row][at.Column] : Data.Patch2Rows[at.Row - 2][at.Column];
+}
+inline TPoint3D& DataPoint(TPatchData& Data, int N) {
+  return const_cast<TPoint3D&>(DataPoint(std::as_const(Data), N));
+}
 
 // The program's own data set, joined with K = 1.
 extern const TPatchData DescribedPatches;

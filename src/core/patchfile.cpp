@@ -12,14 +12,13 @@
 
 namespace {
 
-constexpr int PointCount = 24;
+constexpr int PointCount = DataPointCount;
 
 // Where point N (0 to 23) of the file goes, for messages.
 std::string PointName(int N) {
-  const int patch = N < 16 ? 1 : 2;
-  const int row = N < 16 ? N / 4 : N / 4 - 2;
-  return "point " + std::to_string(N + 1) + " (patch " + std::to_string(patch) + ", row " +
-         std::to_string(row) + ", column " + std::to_string(N % 4) + ")";
+  const TDataPointPlace at = DataPointPlace(N);
+  return "point " + std::to_string(N + 1) + " (patch " + std::to_string(at.Patch) + ", row " +
+         std::to_string(at.Row) + ", column " + std::to_string(at.Column) + ")";
 }
 
 std::uint64_t Bits(double Value) {
@@ -235,9 +234,7 @@ private:
     if (words.size() > 3)
       return Fail(words[3].Column, Quoted(words[3].Text) + " after the x y z of " +
                                        PointName(Points) + "; a point is three numbers");
-    TPoint3D& p = Points < 16 ? Data.Patch1[Points / 4][Points % 4]
-                              : Data.Patch2Rows[Points / 4 - 4][Points % 4];
-    p = {xyz[0], xyz[1], xyz[2]};
+    DataPoint(Data, Points) = {xyz[0], xyz[1], xyz[2]};
     ++Points;
     return true;
   }
@@ -341,11 +338,10 @@ std::string PatchFileText(const TPatchData& Data) {
       "# tangent plane only, and K = 0 makes a crease.\n"
       "join " + ExactDecimal(Data.Join) + "\n";
   for (int n = 0; n < PointCount; ++n) {
-    const bool first = n < 16;
-    const int row = first ? n / 4 : n / 4 - 2;
-    if (n % 4 == 0)
-      s += "\n# patch " + std::to_string(first ? 1 : 2) + ", row " + std::to_string(row) + "\n";
-    const TPoint3D& p = first ? Data.Patch1[row][n % 4] : Data.Patch2Rows[row - 2][n % 4];
+    const TDataPointPlace at = DataPointPlace(n);
+    if (at.Column == 0)
+      s += "\n# patch " + std::to_string(at.Patch) + ", row " + std::to_string(at.Row) + "\n";
+    const TPoint3D& p = DataPoint(Data, n);
     s += ExactDecimal(p.x) + " " + ExactDecimal(p.y) + " " + ExactDecimal(p.z) + "\n";
   }
   return s;

@@ -1,19 +1,13 @@
 #include "svgtext.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
-#include <optional>
 
 namespace {
-
-constexpr double Margin = 4;
 
 struct TPointF {
   double x, y;
 };
-
-TPointF Centre(TPixelPoint P) { return {P.x + 0.5, P.y + 0.5}; }
 
 // How the strokes and fills that follow are painted. Each change starts a
 // new group that states all of it, as vector editors write them.
@@ -134,29 +128,6 @@ private:
 
 }  // namespace
 
-std::optional<TLineEnds> VisibleLine(const TLoggedLine& Line, int W, int H) {
-  // Liang-Barsky: the parameter range of A + t (B - A) inside the box.
-  const TPointF A = Centre(Line.P1), B = Centre(Line.P2);
-  double t0 = 0, t1 = 1;
-  const double d[2] = {B.x - A.x, B.y - A.y};
-  const double lo[2] = {-Margin - A.x, -Margin - A.y};
-  const double hi[2] = {W + Margin - A.x, H + Margin - A.y};
-  for (int k = 0; k < 2; ++k) {
-    if (d[k] == 0) {
-      if (lo[k] > 0 || hi[k] < 0) return std::nullopt;
-      continue;
-    }
-    double enter = lo[k] / d[k], leave = hi[k] / d[k];
-    if (enter > leave) std::swap(enter, leave);
-    t0 = std::max(t0, enter);
-    t1 = std::min(t1, leave);
-    if (t0 > t1) return std::nullopt;
-  }
-  const TPointF P = t0 == 0 ? A : TPointF{A.x + d[0] * t0, A.y + d[1] * t0};
-  const TPointF Q = t1 == 1 ? B : TPointF{A.x + d[0] * t1, A.y + d[1] * t1};
-  return TLineEnds{P.x, P.y, Q.x, Q.y};
-}
-
 std::string SvgText(const TLineLog& Log, int W, int H, int Scale) {
   std::string out;
   out.reserve(160 + 96 * Log.Lines.size());
@@ -177,26 +148,22 @@ std::string SvgText(const TLineLog& Log, int W, int H, int Scale) {
   svg.Rect(0, 0, W, H);
   svg.Use({TStyle::DefaultStroke, {0, 0, 0}, false});
 
-  for (const TLoggedLine& line : Log.Lines) {
-    if (!line.Drawn) continue;
-    const bool pen = line.Route == TLineRoute::Pen;
-    svg.Use({TStyle::Stroke, line.Colour, pen});
-    const TPointF a = Centre(line.P1), b = Centre(line.P2);
-    if (a.x == b.x && a.y == b.y) {
-      // A line of one point: viewers differ on whether a zero-length
-      // stroke shows its caps, so the end shape is filled instead.
+  ForEachVectorLine(Log, W, H, [&](const TVectorLine& line) {
+    svg.Use({TStyle::Stroke, line.Colour, line.Pen});
+    if (!line.Ends) return;
+    const TLineEnds& ends = *line.Ends;
+    if (line.Dot) {
       svg.Save();
       svg.Use({TStyle::Fill, line.Colour, false});
-      if (pen)
-        svg.Circle(a, 1.0);
+      if (line.Pen)
+        svg.Circle({ends.Ax, ends.Ay}, 1.0);
       else
-        svg.Rect(a.x - 0.5, a.y - 0.5, 1, 1);
+        svg.Rect(ends.Ax - 0.5, ends.Ay - 0.5, 1, 1);
       svg.Restore();
-      continue;
+    } else {
+      svg.Line({ends.Ax, ends.Ay}, {ends.Bx, ends.By});
     }
-    if (const auto visible = VisibleLine(line, W, H))
-      svg.Line({visible->Ax, visible->Ay}, {visible->Bx, visible->By});
-  }
+  });
   out += "</g>\n</g>\n</svg>\n";
   return out;
 }

@@ -10,10 +10,9 @@
 
 #include "fullwrite.h"
 #include "svgtext.h"
+#include "vectorlines.h"
 
 namespace {
-
-QPointF Centre(TPixelPoint P) { return {P.x + 0.5, P.y + 0.5}; }
 
 // QPdfWriter stamps the file with the time it was written and has no way
 // to set or leave out that date, so the stamp is changed afterwards, and
@@ -71,31 +70,26 @@ void PaintLines(QPainter& Painter, const TLineLog& Log, QSize Size) {
   const QRectF picture(QPointF(0, 0), Size);
   Painter.fillRect(picture, QColor(Log.Background.R, Log.Background.G, Log.Background.B));
   Painter.setBrush(Qt::NoBrush);
-  for (const TLoggedLine& line : Log.Lines) {
-    if (!line.Drawn) continue;
+  ForEachVectorLine(Log, Size.width(), Size.height(), [&](const TVectorLine& line) {
     const QColor colour(line.Colour.R, line.Colour.G, line.Colour.B);
-    const bool pen = line.Route == TLineRoute::Pen;
-    // A pen draws with round ends, as a 2-pixel pen does; a pixel-route
-    // line ends square, on the edges of its end pixels.
-    Painter.setPen(QPen(colour, pen ? 2 : 1, Qt::SolidLine, pen ? Qt::RoundCap : Qt::SquareCap,
-                        Qt::RoundJoin));
-    const QPointF a = Centre(line.P1), b = Centre(line.P2);
-    if (a == b) {
-      // A line of one point: viewers differ on whether a zero-length
-      // stroke shows its caps, so the end shape is filled instead.
+    Painter.setPen(QPen(colour, line.Pen ? 2 : 1, Qt::SolidLine,
+                        line.Pen ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
+    if (!line.Ends) return;
+    const TLineEnds& ends = *line.Ends;
+    if (line.Dot) {
       Painter.save();
       Painter.setPen(Qt::NoPen);
       Painter.setBrush(colour);
-      if (pen)
-        Painter.drawEllipse(a, 1.0, 1.0);
+      const QPointF centre(ends.Ax, ends.Ay);
+      if (line.Pen)
+        Painter.drawEllipse(centre, 1.0, 1.0);
       else
-        Painter.drawRect(QRectF(a - QPointF(0.5, 0.5), QSizeF(1, 1)));
+        Painter.drawRect(QRectF(centre - QPointF(0.5, 0.5), QSizeF(1, 1)));
       Painter.restore();
-      continue;
+    } else {
+      Painter.drawLine(QLineF(ends.Ax, ends.Ay, ends.Bx, ends.By));
     }
-    if (const std::optional<TLineEnds> visible = VisibleLine(line, Size.width(), Size.height()))
-      Painter.drawLine(QLineF(visible->Ax, visible->Ay, visible->Bx, visible->By));
-  }
+  });
 }
 
 bool WriteSvg(const TLineLog& Log, QSize Size, int Scale, QIODevice& Device) {

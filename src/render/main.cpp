@@ -14,6 +14,7 @@
 #include "fullwrite.h"
 #include "gifpicture.h"
 #include "options.h"
+#include "patchdata.h"
 #include "patchfile.h"
 #include "picturefile.h"
 #include "progress.h"
@@ -27,7 +28,7 @@ constexpr int ExitWriteFailed = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitFault = 3;
 
-const char* const Usage =
+const char* const UsageHead =
     "Usage: quiltmere-render [OPTION]... --out FILE\n"
     "  or:  quiltmere-render [--patches FILE] [--join K] --print-patches\n"
     "\n"
@@ -37,12 +38,9 @@ const char* const Usage =
     "\n"
     "Options:\n"
     "  --alfa TEXT    horizontal angle, read as a whole number (else 1, with a\n"
-    "                 warning); default 20; or a range FROM:TO:STEP\n"
-    "  --beta TEXT    vertical angle, the same way; default 30\n"
-    "  --x1 TEXT      world window, left x; default -300\n"
-    "  --x2 TEXT      world window, right x; default 300\n"
-    "  --y1 TEXT      world window, bottom y; default -300\n"
-    "  --y2 TEXT      world window, top y as the panel shows it; default 306\n"
+    "                 warning); default ";
+// The panel's designed texts complete the options' defaults in between.
+const char* const UsageTail =
     "  --out FILE     where the picture goes (required); the extension picks the\n"
     "                 format: .png or .gif the exact bitmap, .svg or .pdf the\n"
     "                 same lines as vector strokes; - writes PNG to\n"
@@ -103,6 +101,17 @@ const char* const Usage =
     "stderr; an animated GIF leaves that view out, and is not written when\n"
     "every view faults); 2 usage error or a bad patch file; 1 a file could\n"
     "not be written.\n";
+
+std::string UsageText() {
+  namespace D = DesignedText;
+  return UsageHead + std::string(D::Alfa) + "; or a range FROM:TO:STEP\n" +
+         "  --beta TEXT    vertical angle, the same way; default " + D::Beta + "\n" +
+         "  --x1 TEXT      world window, left x; default " + D::X1 + "\n" +
+         "  --x2 TEXT      world window, right x; default " + D::X2 + "\n" +
+         "  --y1 TEXT      world window, bottom y; default " + D::Y1 + "\n" +
+         "  --y2 TEXT      world window, top y as the panel shows it; default " + D::Y2 + "\n" +
+         UsageTail;
+}
 
 const char* const Version =
     "quiltmere-render " QUILTMERE_VERSION "\n"
@@ -272,7 +281,7 @@ int main(int argc, char** argv) {
   if (!parsed) return UsageError(why);
   TRenderOptions options = *parsed;
   if (options.Command == TRenderOptions::TCommand::Help) {
-    std::fputs(Usage, stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return ExitOk;
   }
   if (options.Command == TRenderOptions::TCommand::Version) {

@@ -19,7 +19,7 @@ struct TRenderOptions {
   TPanelTexts Panel;  // the texts every view shares; the angles come below
   // The angle texts to draw: one each, or every value of a range. Views run
   // through every Beta for each Alfa.
-  std::vector<std::string> Alfas{"20"}, Betas{"30"};
+  std::vector<std::string> Alfas{DesignedText::Alfa}, Betas{DesignedText::Beta};
   bool Ranges = false;  // either angle was given as FROM:TO:STEP
 
   // Where the data set comes from: a patch file ("-" standard input), else
