@@ -273,10 +273,26 @@ class Page(unittest.TestCase):
     def redraws(self):
         return self.js("return Quiltmere.timing.redraws")
 
+    def paste(self, element_id, text):
+        """Replaces the control's whole text in one edit, as pasting over it
+        does: the new value and one input event."""
+        self.js("const e = document.getElementById(arguments[0]); e.value = arguments[1];"
+                "e.dispatchEvent(new Event('input', { bubbles: true }));", element_id, text)
+
     def set_texts(self, alfa, beta, x1, x2, y1):
-        self.js("""const ids = ['SpinEditAlfa', 'SpinEditBeta', 'EditX1', 'EditX2', 'EditY1'];
-                   ids.forEach((id, i) => { document.getElementById(id).value = arguments[i]; });""",
-                alfa, beta, x1, x2, y1)
+        """Pastes the texts into the panel, the world window's first. A
+        changed angle redraws at once, with the bounds stored before; the
+        boxes of the faults that brings are closed with OK."""
+        for element_id, text in (("EditX1", x1), ("EditX2", x2), ("EditY1", y1),
+                                 ("SpinEditAlfa", alfa), ("SpinEditBeta", beta)):
+            self.paste(element_id, text)
+        # Closing a box opens the next report's, as the box's close event is
+        # handled.
+        while self.fault_text() is not None:
+            self.client.js_async("""const done = arguments[arguments.length - 1];
+                document.getElementById('FaultBox').addEventListener(
+                  'close', () => setTimeout(() => done(null), 0), { once: true });
+                document.getElementById('FaultOK').click();""")
 
     def set_angles(self, alfa, beta):
         self.js("Quiltmere.setSpinText('SpinEditBeta', arguments[1]);"
