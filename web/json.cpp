@@ -1,6 +1,5 @@
 #include "json.h"
 
-#include <cstdio>
 
 std::string JsonString(std::string_view Text) {
   std::string out = "\"";
@@ -13,9 +12,9 @@ std::string JsonString(std::string_view Text) {
       case '\t': out += "\\t"; break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[7];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
+          out += "\\u00";
+          out += "0123456789abcdef"[c >> 4];
+          out += "0123456789abcdef"[c & 15];
         } else {
           out += c;
         }
