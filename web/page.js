@@ -103,9 +103,9 @@
     return !reporting && document.hasFocus();
   }
 
-  // Sets a control's text as typing it would. Returns whether it changed.
-  function setSpinText(control, text) {
-    const id = typeof control === "string" ? control : control.id;
+  // Sets the text of the control named ID as typing it would. Returns
+  // whether it changed.
+  function setSpinText(id, text) {
     return id in run("Typed", id, String(text)).texts;
   }
 
@@ -134,6 +134,7 @@
       window.QuiltmerePatches.linkRead(outcome.patches || "");
     if ("texts" in outcome) show(outcome);
   }
+
   function download(blob, name) {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);

@@ -74,12 +74,13 @@ TPanelOutcome TPanel::OpenView(const TGivenTexts& Given) {
     Texts_[field] = *text;
     outcome.ChangedTexts |= 1u << field;
   }
-  try {
+  // The fitted bound, quietly: a fault here is "Start"'s to report.
+  TPanelOutcome quiet;
+  Run(quiet, [&] {
     using enum TPanelField;
     SetText(Y2, SetY2Bounds(Text(X1), Text(X2), Text(Y1), ClientWidth, ClientHeight, View),
             outcome);
-  } catch (const FloatFault&) {
-  }
+  });
   TPanelOutcome started = Start();
   outcome.ChangedTexts |= started.ChangedTexts;
   outcome.PictureChanged = started.PictureChanged;
