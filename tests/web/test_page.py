@@ -1274,10 +1274,21 @@ class Page(unittest.TestCase):
                                          " || (e.labels && e.labels.length ? e.labels[0].textContent : e.textContent)",
                                          element_id),
                                  name)
-        described = {"FaultBox": "FaultMessage", "PatchText": "PatchMessage", "JoinSlider": "JoinHelp"}
+        described = {"FaultBox": "FaultMessage", "PatchText": "PatchMessage", "JoinSlider": "JoinHelp",
+                     "SpinEditAlfa": "AngleHelp", "SpinEditBeta": "AngleHelp"}
         for element_id, by in described.items():
             self.assertEqual(self.js("return document.getElementById(arguments[0]).getAttribute('aria-describedby')",
                                      element_id), by)
+        self.assertEqual(self.js("return document.getElementById('AngleHelp').textContent"),
+                         "Whole degrees; Up and Down step by 5 between 1 and 89; every change redraws")
+        self.assertEqual(self.js("const e = document.getElementById('SpinEditAlfa');"
+                                 "return ['aria-valuemin', 'aria-valuemax', 'aria-valuenow'].map((a) => e.getAttribute(a))"),
+                         ["1", "89", "20"])
+        # A label names its control: a click on it gives the control the focus.
+        for label, control in (("StaticText15", "EditX1"), ("StaticText16", "EditY1"),
+                               ("StaticText4", "SpinEditAlfa"), ("StaticText5", "SpinEditBeta")):
+            self.click(label)
+            self.assertEqual(self.focused(), control, label)
 
 
 if __name__ == "__main__":
