@@ -19,19 +19,15 @@
   const reports = [];
   let reporting = false;
   let focusBeforeReport = null;
-  // When the key being handled was pressed, and when its handler began,
-  // for the speed figures.
+  // When the key being handled was pressed, for the speed figures.
   let keyTime = null;
-  let keyHandled = null;
 
   // firstPicture: from the start of navigation; lastKeyRedraw: from the
-  // key event's time stamp to the new picture in the canvas; lastKeyWork:
-  // the same from the start of its handler (without the browser's queue);
-  // engineMs and uploadMs: the time of every event that redrew spent in
+  // key event's time stamp to the new picture in the canvas; engineMs and uploadMs: the time of every event that redrew spent in
   // the engine (the event, drawing, and copying the bitmap into RGBA bytes)
   // and in handing the bytes to the canvas, summed; copyMs: the engine's
   // copying of every picture, summed.
-  const timing = { firstPicture: null, lastKeyRedraw: null, lastKeyWork: null, redraws: 0,
+  const timing = { firstPicture: null, lastKeyRedraw: null, redraws: 0,
                    engineMs: 0, uploadMs: 0, get copyMs() { return engine ? engine.CopiedMs() : 0; } };
 
   function showPicture() {
@@ -43,7 +39,6 @@
     if (timing.firstPicture === null) timing.firstPicture = now;
     if (keyTime !== null) {
       timing.lastKeyRedraw = now - keyTime;
-      timing.lastKeyWork = now - keyHandled;
       keyTime = null;
     }
   }
@@ -326,7 +321,6 @@
     }
     for (const spin of panel.querySelectorAll("[role=spinbutton]")) {
       spin.addEventListener("keydown", (event) => {
-        keyHandled = performance.now();
         keyTime = event.timeStamp;
         if (event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
         event.preventDefault();
@@ -430,7 +424,6 @@
       if (!(event.key in keys) || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
         return;
       event.preventDefault();
-      keyHandled = performance.now();
       keyTime = event.timeStamp;
       run("Key", keys[event.key]);
       keyTime = null;

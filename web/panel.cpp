@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -21,7 +22,6 @@
 #include "faultmessage.h"
 #include "json.h"
 #include "panel.h"
-#include "patch.h"
 #include "patchdata.h"
 #include "patchfile.h"
 #include "svgtext.h"
