@@ -17,7 +17,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # same. The module goes into the page as base64 and is handed to the
 # script, so nothing is fetched (the page forbids every connection).
 em++ -std=c++20 -O2 -fexceptions -ffp-contract=off -Wall -Wextra \
-  -Isrc/core src/core/*.cpp web/panel.cpp \
+  -Isrc/core src/core/*.cpp web/*.cpp \
   -sMODULARIZE=1 -sEXPORT_NAME=QuiltmereEngine -sENVIRONMENT=web \
   -sFILESYSTEM=0 -sEXPORTED_RUNTIME_METHODS=cwrap \
   -o "$out/engine.js"

@@ -1,37 +1,33 @@
-// The page's glue: DOM events in, the engine's handlers called, the bitmap
-// out to the canvas. Every rule (text conversion, the fitted bound, spin
-// stepping and correction, drawing, faults) is the engine's own C++.
+// The page's glue: the panel built from the engine's design, DOM events
+// passed to the engine's panel, and what each event changed shown: texts
+// into the controls, the bitmap into the canvas, faults in their box. Every
+// rule (text conversion, the fitted bound, spin stepping and correction,
+// turning, drawing, faults) is the engine's own C++.
 "use strict";
 (function () {
   const $ = (id) => document.getElementById(id);
   const canvas = $("Image");
   const context = canvas.getContext("2d", { alpha: false });
-  const edits = { X1: $("EditX1"), X2: $("EditX2"), Y1: $("EditY1"), Y2: $("EditY2") };
-  const spins = { Alfa: $("SpinEditAlfa"), Beta: $("SpinEditBeta") };
+  const panel = $("Control_Panel");
   const faultBox = $("FaultBox");
 
   let engine = null;
+  let design = null; // the panel as designed (the engine's PanelDesign)
   let picture = null; // ImageData over the engine's RGBA bytes
   let ended = false;
-  // Texts of the view the picture shows, for "Link to this view".
-  let shown = null;
   // Faults waiting for the box, and what had the focus before it opened.
   const reports = [];
   let reporting = false;
   let focusBeforeReport = null;
-  // When the key being handled was pressed, and when its handler began,
-  // for the speed figures.
+  // When the key being handled was pressed, for the speed figures.
   let keyTime = null;
-  let keyHandled = null;
 
   // firstPicture: from the start of navigation; lastKeyRedraw: from the
-  // key event's time stamp to the new picture in the canvas; lastKeyWork:
-  // the same from the start of its handler (without the browser's queue);
-  // engineMs and uploadMs: the time of every redraw for an angle spent in
-  // the engine (drawing, and copying the bitmap into RGBA bytes) and in
-  // handing the bytes to the canvas, summed; copyMs: the engine's copying
-  // of every picture, summed.
-  const timing = { firstPicture: null, lastKeyRedraw: null, lastKeyWork: null, redraws: 0,
+  // key event's time stamp to the new picture in the canvas; engineMs and uploadMs: the time of every event that redrew spent in
+  // the engine (the event, drawing, and copying the bitmap into RGBA bytes)
+  // and in handing the bytes to the canvas, summed; copyMs: the engine's
+  // copying of every picture, summed.
+  const timing = { firstPicture: null, lastKeyRedraw: null, redraws: 0,
                    engineMs: 0, uploadMs: 0, get copyMs() { return engine ? engine.CopiedMs() : 0; } };
 
   function showPicture() {
@@ -40,19 +36,43 @@
     ++timing.redraws;
     const now = performance.now();
     timing.uploadMs += now - begun;
-    if (timing.firstPicture === null && shown !== null) timing.firstPicture = now;
+    if (timing.firstPicture === null) timing.firstPicture = now;
     if (keyTime !== null) {
       timing.lastKeyRedraw = now - keyTime;
-      timing.lastKeyWork = now - keyHandled;
       keyTime = null;
     }
   }
 
+  // Runs one of the engine's panel events and shows what it changed: the
+  // texts (a spin edit's value too), the picture, the faults, the end.
+  // Returns the outcome.
+  function run(event, ...args) {
+    const begun = performance.now();
+    const outcome = JSON.parse(engine[event](...args));
+    if (outcome.picture) timing.engineMs += performance.now() - begun;
+    show(outcome);
+    return outcome;
+  }
+
+  function show(outcome) {
+    for (const [name, text] of Object.entries(outcome.texts)) {
+      const control = $(name);
+      if (control.value !== text) control.value = text;
+      if (name in outcome.values) {
+        control.setAttribute("aria-valuenow", String(outcome.values[name]));
+        control.setAttribute("aria-valuetext", text);
+      }
+      if (control.classList.contains("readout")) fitText(control);
+    }
+    if (outcome.picture) showPicture();
+    for (const fault of outcome.faults) report(fault);
+    if (outcome.ended) exit();
+  }
+
   // A fault ended a handler: its box opens once the event that caused it
   // has finished moving the focus.
-  function report(outcome) {
-    if (outcome === 0) return;
-    reports.push(engine.FaultText(outcome));
+  function report(message) {
+    reports.push(message);
     setTimeout(openReport, 0);
   }
 
@@ -78,59 +98,10 @@
     return !reporting && document.hasFocus();
   }
 
-  function windowTexts() {
-    return { X1: edits.X1.value, X2: edits.X2.value, Y1: edits.Y1.value };
-  }
-
-  // "Start".
-  function Construction() {
-    const outcome = engine.Construction(edits.X1.value, edits.X2.value, edits.Y1.value,
-      edits.Y2.value, spins.Alfa.value, spins.Beta.value);
-    shown = Object.assign(windowTexts(), { Alfa: spins.Alfa.value, Beta: spins.Beta.value });
-    showPicture();
-    report(outcome);
-  }
-
-  // An angle's text changed.
-  function ChangeView() {
-    const begun = performance.now();
-    const outcome = engine.ChangeView(spins.Alfa.value, spins.Beta.value);
-    timing.engineMs += performance.now() - begun;
-    shown = Object.assign(shown || windowTexts(), { Alfa: spins.Alfa.value, Beta: spins.Beta.value });
-    showPicture();
-    report(outcome);
-  }
-
-  // A world-window edit was left. Quiet, for a link's view: its "Start"
-  // reports the same fault.
-  function SetY2(quiet) {
-    const outcome = engine.SetY2(edits.X1.value, edits.X2.value, edits.Y1.value);
-    if (outcome === 0) {
-      edits.Y2.value = engine.Y2Text();
-      fitReadout(edits.Y2);
-    }
-    else if (!quiet) report(outcome);
-  }
-
-  function spinChanged(spin) {
-    spin.setAttribute("aria-valuenow", String(engine.SpinValueOf(spin.value)));
-    spin.setAttribute("aria-valuetext", spin.value);
-    ChangeView();
-  }
-
-  // Sets an angle's text as typing it would: a change of text redraws, the
-  // same text changes nothing. Returns whether it changed.
-  function setSpinText(spin, text) {
-    if (typeof spin === "string") spin = $(spin);
-    text = String(text);
-    if (spin.value === text) return false;
-    spin.value = text;
-    spinChanged(spin);
-    return true;
-  }
-
-  function step(spin, direction) {
-    setSpinText(spin, engine.SpinStep(spin.value, direction));
+  // Sets the text of the control named ID as typing it would. Returns
+  // whether it changed.
+  function setSpinText(id, text) {
+    return id in run("Typed", id, String(text)).texts;
   }
 
   function exit() {
@@ -140,36 +111,23 @@
     $("Ended").hidden = false;
   }
 
-  // A link that opens this page on the view shown (the panel's texts
-  // before the first picture).
+  // A link that opens this page on the view shown.
   function viewLink() {
-    const texts = shown || Object.assign(windowTexts(), { Alfa: spins.Alfa.value, Beta: spins.Beta.value });
-    const fields = [["alfa", texts.Alfa], ["beta", texts.Beta], ["x1", texts.X1], ["x2", texts.X2], ["y1", texts.Y1]];
-    if (window.QuiltmerePatches) fields.push(...window.QuiltmerePatches.linkFields());
+    const fields = JSON.parse(engine.LinkFields());
     const fragment = fields.map(([key, value]) => key + "=" + encodeURIComponent(value)).join("&");
     return location.href.split("#")[0] + "#" + fragment;
   }
 
-  // Fills the texts a link names into the panel and runs "Start".
+  // Opens the view a link names: its texts in the panel, its data set, and
+  // "Start".
   function openLink() {
-    const fields = { alfa: spins.Alfa, beta: spins.Beta, x1: edits.X1, x2: edits.X2, y1: edits.Y1 };
     const params = new URLSearchParams(location.hash.slice(1));
-    let named = false;
-    for (const [key, control] of Object.entries(fields)) {
-      if (!params.has(key)) continue;
-      control.value = params.get(key);
-      if (control.getAttribute("role") === "spinbutton")
-        control.setAttribute("aria-valuenow", String(engine.SpinValueOf(control.value)));
-      named = true;
-    }
-    if (window.QuiltmerePatches) {
-      const patches = window.QuiltmerePatches.openLink(params);
-      if (patches === false) return;  // the link's data did not read
-      named = named || patches;
-    }
-    if (!named) return;
-    SetY2(true);
-    Construction();
+    const field = (key) => (params.has(key) ? params.get(key) : null);
+    const outcome = JSON.parse(engine.OpenLink(field("alfa"), field("beta"), field("x1"), field("x2"),
+      field("y1"), field("patches"), field("join")));
+    if (window.QuiltmerePatches && (params.has("patches") || params.has("join")))
+      window.QuiltmerePatches.linkRead(outcome.patches || "");
+    if ("texts" in outcome) show(outcome);
   }
 
   function download(blob, name) {
@@ -231,33 +189,99 @@
     canvas.style.height = canvas.height * scale + "px";
   }
 
-  // The computed bound's text, narrowed by the engine's rule as on the
+  // A text narrowed to its control's room by the engine's rule, as on the
   // desktop, a smaller size standing in for a narrower font; a text still
-  // too wide at the narrowest ends in "…" (its text-overflow).
+  // too wide at the narrowest ends in "…" (its text-overflow). A label's
+  // designed size is its own, an edit's the panel's.
   const measure = document.createElement("canvas").getContext("2d");
-  function fitReadout(element) {
-    element.style.fontSize = "";
+  function fitText(element) {
+    element.style.fontSize = element.dataset.fontSize ? element.dataset.fontSize + "px" : "";
     const style = getComputedStyle(element);
     const size = parseFloat(style.fontSize);
     measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
     const room = element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const stretch = engine.FitStretch(room, measure.measureText(element.value).width);
+    const text = element instanceof HTMLInputElement ? element.value : element.textContent;
+    const stretch = engine.FitStretch(room, measure.measureText(text).width);
     if (stretch < 100) element.style.fontSize = (size * stretch) / 100 + "px";
   }
 
-  // The design's fonts may be missing: a caption is set smaller until it
-  // fits its place.
-  function fitText(element) {
-    element.style.fontSize = "";
-    let size = parseFloat(getComputedStyle(element).fontSize);
-    while (element.scrollWidth > element.clientWidth && size > 6) {
-      size -= 0.5;
-      element.style.fontSize = size + "px";
+  // The panel's controls, made from the design in its order (which is also
+  // the Tab order) and placed where it puts them.
+  function buildPanel() {
+    design = JSON.parse(engine.PanelDesign());
+    $("PanelCaption").textContent = design.panel.title;
+    $("PictureCaption").textContent = design.view.title;
+    panel.style.width = design.panel.width + "px";
+    panel.style.height = design.panel.height + "px";
+    panel.style.fontFamily = `${JSON.stringify(design.font.family)}, var(--fallback-fonts)`;
+    const angles = design.angles;
+    $("AngleHelp").textContent = `Whole degrees; Up and Down step by ${angles.step} between ` +
+      `${angles.min} and ${angles.max}; every change redraws`;
+    for (const control of design.controls) panel.append(...make(control));
+  }
+
+  function element(tag, attributes) {
+    const made = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, String(value));
+    return made;
+  }
+
+  function place(made, control) {
+    for (const edge of ["left", "top", "width", "height"]) made.style[edge] = control[edge] + "px";
+    return made;
+  }
+
+  // The elements of one control.
+  function make(control) {
+    const id = control.name;
+    const text = { autocomplete: "off", spellcheck: "false" };
+    switch (control.kind) {
+      case "button": {
+        const button = place(element("button", { id, type: "button", "aria-describedby": id + "Help" }), control);
+        button.textContent = control.text;
+        const help = element("p", { id: id + "Help", class: "sr-only" });
+        help.textContent = control.description;
+        return [button, help];
+      }
+      case "edit":
+      case "readout": {
+        const edit = place(element("input", Object.assign({ id, type: "text", "aria-label": control.accessibleName,
+          title: control.description }, control.kind === "edit" ? text : { class: "readout" })), control);
+        edit.value = control.text;
+        edit.disabled = control.kind === "readout";
+        return [edit];
+      }
+      case "spin": {
+        const spin = place(element("div", { class: "spin" }), control);
+        const edit = element("input", Object.assign({ id, type: "text", role: "spinbutton", inputmode: "numeric",
+          "aria-valuemin": design.angles.min, "aria-valuemax": design.angles.max, "aria-valuenow": control.value,
+          "aria-label": control.accessibleName, "aria-describedby": "AngleHelp", title: control.description }, text));
+        edit.value = control.text;
+        spin.append(edit);
+        for (const [step, name] of [[1, "up"], [-1, "down"]])
+          spin.append(element("button", { class: "arrow " + name, type: "button", tabindex: -1,
+            "aria-label": "Step " + name, "data-spin": id, "data-step": step }));
+        return [spin];
+      }
+      default: {
+        const label = place(element(control.labelFor ? "label" : "span", { id, class: "label" }), control);
+        if (control.labelFor) label.htmlFor = control.labelFor;
+        // A sign rather than words: named as the design names it.
+        else if (control.accessibleName !== control.text) {
+          label.setAttribute("role", "img");
+          label.setAttribute("aria-label", control.accessibleName);
+        }
+        label.textContent = control.text;
+        label.dataset.fontSize = control.font.height;
+        label.style.fontFamily = `${JSON.stringify(control.font.family)}, var(--fallback-fonts)`;
+        label.style.lineHeight = control.height + "px";
+        return [label];
+      }
     }
   }
-  function fitCaptions() {
-    for (const label of document.querySelectorAll("#Control_Panel .caption, #Control_Panel .notice"))
-      fitText(label);
+
+  function fitTexts() {
+    for (const shown of panel.querySelectorAll(".label, .readout")) fitText(shown);
   }
 
   // Zooming, turning the device, or moving to another screen changes the
@@ -289,26 +313,23 @@
   }
 
   function wire() {
-    $("Start_Button").addEventListener("click", Construction);
-    $("Exit_Button").addEventListener("click", exit);
-    for (const edit of [edits.X1, edits.X2, edits.Y1])
-      edit.addEventListener("blur", () => { if (leftControl()) SetY2(false); });
-    for (const spin of Object.values(spins)) {
-      spin.addEventListener("input", () => spinChanged(spin));
+    $("Start_Button").addEventListener("click", () => run("Start"));
+    $("Exit_Button").addEventListener("click", () => run("Exit"));
+    for (const edit of panel.querySelectorAll("input:not([disabled])")) {
+      edit.addEventListener("input", () => run("Typed", edit.id, edit.value));
+      edit.addEventListener("blur", () => { if (leftControl()) run("Left", edit.id); });
+    }
+    for (const spin of panel.querySelectorAll("[role=spinbutton]")) {
       spin.addEventListener("keydown", (event) => {
-        keyHandled = performance.now();
         keyTime = event.timeStamp;
         if (event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
         event.preventDefault();
-        step(spin, event.key === "ArrowUp" ? 1 : -1);
+        run("Step", spin.id, event.key === "ArrowUp" ? 1 : -1);
       });
       spin.addEventListener("keyup", () => { keyTime = null; });
-      spin.addEventListener("blur", () => {
-        if (leftControl()) setSpinText(spin, engine.SpinLeave(spin.value));
-      });
     }
     // An arrow gives the focus to its edit and steps, repeating while held.
-    for (const arrow of document.querySelectorAll(".spin .arrow")) {
+    for (const arrow of panel.querySelectorAll(".spin .arrow")) {
       const spin = $(arrow.dataset.spin);
       const direction = Number(arrow.dataset.step);
       let timer = null;
@@ -316,17 +337,17 @@
       const repeat = (delay) => {
         timer = setTimeout(() => {
           if (reporting) return stop();
-          step(spin, direction);
-          repeat(engine.SpinRepeatInterval());
+          run("Step", spin.id, direction);
+          repeat(design.angles.repeatIntervalMs);
         }, delay);
       };
       arrow.addEventListener("pointerdown", (event) => {
         if (event.button !== 0) return;
         event.preventDefault();
         spin.focus();
-        step(spin, direction);
+        run("Step", spin.id, direction);
         capturePointer(arrow, event);
-        repeat(engine.SpinRepeatDelay());
+        repeat(design.angles.repeatDelayMs);
       });
       for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
         arrow.addEventListener(type, stop);
@@ -345,35 +366,26 @@
   }
 
   // Turning the view on the picture: a drag with the main button, or the
-  // arrow keys with the picture focused. The engine decides the angles; they
-  // go into the spin edits as typing them would, and so redraw. Motion is
-  // followed once a frame, at the latest position.
+  // arrow keys with the picture focused. Motion is followed once a frame,
+  // at the latest position.
   function wireTurn() {
     let dragging = false, frame = null, latest = null;
     const showCursor = () => {
       canvas.classList.toggle("turnable", !dragging && engine.Turnable() === 1);
       canvas.classList.toggle("turning", dragging);
     };
-    // An angle whose text already has the turned value keeps it as typed.
-    const showTurn = () => {
-      for (const [spin, angle] of [[spins.Alfa, engine.TurnedAlfa()], [spins.Beta, engine.TurnedBeta()]]) {
-        const text = engine.TurnedText(spin.value, angle);
-        if (text !== "") setSpinText(spin, text);
-      }
-    };
     const follow = () => {
       if (frame !== null) cancelAnimationFrame(frame);
       frame = null;
       if (!dragging || latest === null) return;
-      engine.DragMove(latest.x, latest.y);
-      showTurn();
+      run("Drag", latest.x, latest.y);
       // A fault other than the projection's is reported: its box ends the drag.
       if (reporting || reports.length > 0) end();
     };
     const end = () => {
       if (!dragging) return;
       dragging = false;
-      engine.DragRelease();
+      engine.Release();
       showCursor();
     };
     let pointerType = "mouse";
@@ -384,8 +396,7 @@
       // Taking the focus must not scroll a picture taller than the screen.
       canvas.focus({ preventScroll: true });
       capturePointer(canvas, event);
-      engine.DragPress(spins.Alfa.value, spins.Beta.value, event.clientX, event.clientY);
-      dragging = true;
+      dragging = engine.Press(event.clientX, event.clientY) === 1;
       latest = null;
       showCursor();
     });
@@ -408,63 +419,58 @@
     canvas.addEventListener("contextmenu", (event) => {
       if (pointerType !== "mouse") event.preventDefault();
     });
-    const keys = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
+    const keys = { ArrowLeft: "Left", ArrowRight: "Right", ArrowUp: "Up", ArrowDown: "Down" };
     canvas.addEventListener("keydown", (event) => {
       if (!(event.key in keys) || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
         return;
       event.preventDefault();
-      if (dragging || engine.Turnable() !== 1) return;
-      keyHandled = performance.now();
       keyTime = event.timeStamp;
-      engine.KeyTurnFrom(spins.Alfa.value, spins.Beta.value, keys[event.key]);
-      showTurn();
+      run("Key", keys[event.key]);
+      keyTime = null;
     });
   }
 
   function ready(module) {
+    const text = (name, ...args) => module.cwrap(name, "string", args);
     engine = {
-      SetDraw3D: module.cwrap("SetDraw3D", null, []),
-      Construction: module.cwrap("Construction", "number", ["string", "string", "string", "string", "string", "string"]),
-      ChangeView: module.cwrap("ChangeView", "number", ["string", "string"]),
-      SetY2: module.cwrap("SetY2", "number", ["string", "string", "string"]),
-      Y2Text: module.cwrap("Y2Text", "string", []),
-      FaultText: module.cwrap("FaultText", "string", ["number"]),
-      SpinStep: module.cwrap("SpinStep", "string", ["string", "number"]),
-      SpinLeave: module.cwrap("SpinLeave", "string", ["string"]),
-      SpinValueOf: module.cwrap("SpinValueOf", "number", ["string"]),
-      SpinRepeatDelay: module._SpinRepeatDelay,
-      SpinRepeatInterval: module._SpinRepeatInterval,
-      FitStretch: module._FitStretch,
-      PictureSvg: module.cwrap("PictureSvg", "string", []),
-      CopiedMs: module._CopiedMs,
+      SetDraw3D: module._SetDraw3D,
+      PanelDesign: text("PanelDesign"),
+      Start: text("Start"),
+      Typed: text("Typed", "string", "string"),
+      Left: text("Left", "string"),
+      Step: text("Step", "string", "number"),
+      Exit: text("Exit"),
       Turnable: module._Turnable,
-      DragPress: module.cwrap("DragPress", null, ["string", "string", "number", "number"]),
-      DragMove: module._DragMove,
-      DragRelease: module._DragRelease,
-      KeyTurnFrom: module.cwrap("KeyTurnFrom", null, ["string", "string", "number"]),
-      TurnedAlfa: module._TurnedAlfa,
-      TurnedBeta: module._TurnedBeta,
-      TurnedText: module.cwrap("TurnedText", "string", ["string", "number"]),
+      Key: text("Key", "string"),
+      Press: module._Press,
+      Drag: text("Drag", "number", "number"),
+      Release: module._Release,
+      ChangeJoin: text("ChangeJoin", "number"),
+      OpenLink: text("OpenLink", "string", "string", "string", "string", "string", "string", "string"),
+      LinkFields: text("LinkFields"),
+      FitStretch: module._FitStretch,
+      PictureSvg: text("PictureSvg"),
+      CopiedMs: module._CopiedMs,
     };
     engine.SetDraw3D();
     const width = module._PictureWidthOf(), height = module._PictureHeightOf();
     picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, module._PicturePixels(), width * height * 4), width, height);
     context.putImageData(picture, 0, 0);
+    buildPanel();
     wire();
     $("Loading").hidden = true;
     $("App").hidden = false;
     fitCanvas();
     watchScale();
-    fitCaptions();
-    fitReadout(edits.Y2);
+    fitTexts();
     $("Start_Button").focus();
-    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { start: Construction, show: showPicture, report });
+    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, run);
     openLink();
     window.Quiltmere.ready = true;
   }
 
-  // For scripts, tests and handlers added later (turning the view by
-  // mouse or keys sets the angles through setSpinText).
+  // For scripts, tests and the speed figures: typing into a control, and
+  // the times.
   window.Quiltmere = { ready: false, setSpinText, timing };
 
   // The engine could not start: say so, and what the user can do, instead

@@ -1,45 +1,47 @@
-// The web page's handlers: the desktop panel's handlers on the same engine,
-// with the panel's texts passed in from the page and the picture handed out
-// as RGBA bytes for a canvas. The page's script only wires events to these.
+// The page's panel: the control panel's controller (panel.h) over the
+// page's view and patch model, its events exported for the page's script,
+// and the picture handed out as RGBA bytes for a canvas. The script passes
+// events in and shows what comes out.
 //
-// A handler returns 0 when it ran to its end, else 1 + the kind of the fault
-// that ended it (FaultText gives its report). Texts handed out stay valid
-// until the next call that hands out text.
+// Each event returns its outcome as JSON text:
+//   {"texts":{"SpinEditAlfa":"50"},"values":{"SpinEditAlfa":50},"picture":true,
+//    "faults":["Floating point division by zero."],"ended":false}
+// texts: the controls whose text changed, by name, with their new text;
+// values: the changed spin edits' values; picture: the canvas is to show the
+// picture again; faults: the reports to show, in order; ended: "Exit" ran.
+// Texts handed out stay valid until the next call that hands out text.
 #include <emscripten/emscripten.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "faultmessage.h"
-#include "patch.h"
+#include "json.h"
+#include "panel.h"
 #include "patchdata.h"
 #include "patchfile.h"
-#include "spinrules.h"
 #include "svgtext.h"
 #include "textfit.h"
-#include "turn.h"
 #include "view3d.h"
-#include "worldwindow.h"
 
 namespace {
 
 TView3D View;
 TPatchModel Model;
-// What "Start" draws from: the program's own data set, or one applied from
-// the page's "Patches" section.
-TPatchData Patches = DescribedPatches;
+TPanel Panel(View, Model);
 TLineLog Lines;
 // R, G, B, A bytes in memory: one little-endian word per pixel.
 std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
 std::string Text;
-// Turning the view on the picture: none before "Start" has built the grids.
-bool GridsBuilt = false;
-TDragTurn Drag;
-TViewAngles Turned;
 
-constexpr TSpinRange AngleRange{MinAngle, MaxAngle, AngleIncrement};
+// The texts of the view the picture shows, for a link to it: those "Start"
+// last read, with the angles of the last redraw; none before the first
+// picture.
+std::optional<TPanelTexts> Shown;
 
 // The bitmap's B, G, R rows as the canvas's R, G, B, A.
 void CopyPicture() {
@@ -55,19 +57,64 @@ void CopyPicture() {
 // the page's speed figures tell it from the drawing.
 double CopyMs = 0;
 
-// Runs a handler; whatever it drew before a fault stays in the picture.
-template <typename Handler>
-int Run(Handler handler) {
-  int outcome = 0;
-  try {
-    handler();
-  } catch (const FloatFault& Fault) {
-    outcome = 1 + static_cast<int>(Fault.Kind);
+const char* HandOut(std::string NewText) {
+  Text = std::move(NewText);
+  return Text.c_str();
+}
+
+bool IsAngle(TPanelField Field) {
+  return Field == TPanelField::Alfa || Field == TPanelField::Beta;
+}
+
+// The outcome for the script; the picture, when drawn into, copied for the
+// canvas first.
+const char* Outcome(const TPanelOutcome& Outcome) {
+  if (Outcome.PictureChanged) {
+    const double begun = emscripten_get_now();
+    CopyPicture();
+    CopyMs += emscripten_get_now() - begun;
   }
-  const double begun = emscripten_get_now();
-  CopyPicture();
-  CopyMs += emscripten_get_now() - begun;
-  return outcome;
+  TJsonList texts('{'), values('{'), faults('[');
+  for (int f = 0; f < PanelFieldCount; ++f) {
+    const auto field = static_cast<TPanelField>(f);
+    if (!Outcome.TextChanged(field)) continue;
+    texts.Add(ControlNameOf(field), JsonString(Panel.Text(field)));
+    if (IsAngle(field))
+      values.Add(ControlNameOf(field), std::to_string(SpinValue(Panel.Text(field), AngleRange)));
+  }
+  for (const FloatFaultKind kind : Outcome.Faults) faults.Add(JsonString(FaultReportText(kind)));
+  return HandOut(TJsonList('{')
+                     .Add("texts", texts.Close())
+                     .Add("values", values.Close())
+                     .Add("picture", Outcome.PictureChanged ? "true" : "false")
+                     .Add("faults", faults.Close())
+                     .Add("ended", Outcome.Ended ? "true" : "false")
+                     .Close());
+}
+
+// The outcome of "Start": the picture shows what the panel reads.
+const char* Started(const TPanelOutcome& Outcome) {
+  Shown = Panel.Texts();
+  return ::Outcome(Outcome);
+}
+
+// The outcome of an event that may have redrawn for an angle.
+const char* Turned(const TPanelOutcome& Outcome) {
+  if (Outcome.PictureChanged) {
+    if (!Shown) Shown = Panel.Texts();
+    Shown->Alfa = Panel.Text(TPanelField::Alfa);
+    Shown->Beta = Panel.Text(TPanelField::Beta);
+  }
+  return ::Outcome(Outcome);
+}
+
+// The field whose control is named Name: a name the page has from the
+// design, so every other name is a fault in the page's script.
+TPanelField FieldNamed(const char* Name) {
+  for (int f = 0; f < PanelFieldCount; ++f)
+    if (!std::strcmp(ControlNameOf(static_cast<TPanelField>(f)), Name))
+      return static_cast<TPanelField>(f);
+  std::abort();
 }
 
 // The 72 coordinates of a data set in file order, exactly, joined by "_".
@@ -86,9 +133,25 @@ std::string LinkPointsOf(const TPatchData& Data) {
   return link;
 }
 
-const char* HandOut(std::string NewText) {
-  Text = std::move(NewText);
-  return Text.c_str();
+// Reads Text as a patch file named Name: when it reads, it is the data set
+// "Start" draws from; else Why says why and the data set stays.
+bool UseData(std::string_view Text, const char* Name, std::string& Why) {
+  const std::optional<TPatchData> data = ReadPatchText(Text, Name, Why);
+  if (data) Panel.UseData(*data);
+  return data.has_value();
+}
+
+// A link's coordinates (empty for the program's own) and K (empty for 1)
+// as a patch file, one point a line.
+std::string LinkPatchFile(const char* Points, const char* Join) {
+  const std::string points = *Points ? Points : LinkPointsOf(DescribedPatches);
+  std::string file = std::string("join ") + (*Join ? Join : "1") + "\n";
+  int gaps = 0;
+  for (const char c : points) {
+    if (c != '_') file += c;
+    else file += ++gaps % 3 == 0 ? '\n' : ' ';
+  }
+  return file + '\n';
 }
 
 }  // namespace
@@ -108,81 +171,36 @@ EMSCRIPTEN_KEEPALIVE double CopiedMs() { return CopyMs; }
 EMSCRIPTEN_KEEPALIVE int PictureWidthOf() { return View.ImageWidth(); }
 EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return View.ImageHeight(); }
 
-// "Start".
-EMSCRIPTEN_KEEPALIVE int Construction(const char* X1, const char* X2, const char* Y1,
-                                      const char* Y2, const char* Alfa, const char* Beta) {
-  return Run([&] {
-    LoadPatches(TPanelTexts{X1, X2, Y1, Y2, Alfa, Beta}, View, Model, Patches);
-    GridsBuilt = true;
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  });
+// The panel's events (panel.h), controls named by their design names.
+EMSCRIPTEN_KEEPALIVE const char* Start() { return Started(Panel.Start()); }
+EMSCRIPTEN_KEEPALIVE const char* Typed(const char* Control, const char* NewText) {
+  return Turned(Panel.Typed(FieldNamed(Control), NewText));
 }
+EMSCRIPTEN_KEEPALIVE const char* Left(const char* Control) {
+  return Turned(Panel.Left(FieldNamed(Control)));
+}
+EMSCRIPTEN_KEEPALIVE const char* Step(const char* Control, int Direction) {
+  return Turned(Panel.Step(FieldNamed(Control), Direction));
+}
+EMSCRIPTEN_KEEPALIVE const char* Exit() { return Outcome(Panel.Exit()); }
 
-// An angle's text changed.
-EMSCRIPTEN_KEEPALIVE int ChangeView(const char* Alfa, const char* Beta) {
-  return Run([&] {
-    ReadAngles(Alfa, Beta, Model);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  });
+// Turning the view on the picture. Key: "Left", "Right", "Up" or "Down".
+// Pointer positions are in CSS pixels.
+EMSCRIPTEN_KEEPALIVE int Turnable() { return Panel.Turnable() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* Key(const char* Name) {
+  static constexpr const char* Names[] = {"Left", "Right", "Up", "Down"};
+  for (int k = 0; k < 4; ++k)
+    if (!std::strcmp(Names[k], Name)) return Turned(Panel.Key(static_cast<TTurnKey>(k)));
+  std::abort();  // the script names only these
 }
-
-// A world-window edit was left; Y2Text then gives EditY2's new text. The
-// bound is fitted to the picture, which is the page's view window.
-EMSCRIPTEN_KEEPALIVE int SetY2(const char* X1, const char* X2, const char* Y1) {
-  std::string y2;
-  const int outcome = Run([&] {
-    y2 = SetY2Bounds(X1, X2, Y1, View.ImageWidth(), View.ImageHeight(), View);
-  });
-  if (outcome == 0) HandOut(std::move(y2));
-  return outcome;
-}
-EMSCRIPTEN_KEEPALIVE const char* Y2Text() { return Text.c_str(); }
-
-EMSCRIPTEN_KEEPALIVE const char* FaultText(int Outcome) {
-  return HandOut(FaultReportText(static_cast<FloatFaultKind>(Outcome - 1)));
-}
+EMSCRIPTEN_KEEPALIVE int Press(double X, double Y) { return Panel.Press(X, Y) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* Drag(double X, double Y) { return Turned(Panel.Drag(X, Y)); }
+EMSCRIPTEN_KEEPALIVE void Release() { Panel.Release(); }
 
 // The stretch (percent) at which a text FullWidth wide in the designed font
 // fits Room, its width taken to follow the font's size.
 EMSCRIPTEN_KEEPALIVE int FitStretch(double Room, double FullWidth) {
   return FittingStretch(Room, [FullWidth](int Stretch) { return FullWidth * Stretch / 100; });
-}
-
-// The spin edits' rules: the text after a step, after leaving, its value.
-EMSCRIPTEN_KEEPALIVE const char* SpinStep(const char* Current, int Direction) {
-  return HandOut(SpinStepText(Current, AngleRange, Direction));
-}
-EMSCRIPTEN_KEEPALIVE const char* SpinLeave(const char* Current) {
-  return HandOut(SpinLeaveText(Current, AngleRange));
-}
-EMSCRIPTEN_KEEPALIVE int SpinValueOf(const char* Current) {
-  return SpinValue(Current, AngleRange);
-}
-// An arrow's auto-repeat: the first delay and the interval, in milliseconds.
-EMSCRIPTEN_KEEPALIVE int SpinRepeatDelay() { return SpinRepeatDelayMs; }
-EMSCRIPTEN_KEEPALIVE int SpinRepeatInterval() { return SpinRepeatIntervalMs; }
-
-// Turning the view by dragging the picture or with the arrow keys, by the
-// desktop's rules (turn.h), from the spin edits' texts. A turn leaves its
-// angles in TurnedAlfa and TurnedBeta; the page writes them into the spin
-// edits as typing would, by value (TurnedText). Pointer positions are in CSS pixels.
-EMSCRIPTEN_KEEPALIVE int Turnable() { return GridsBuilt ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE void DragPress(const char* Alfa, const char* Beta, double X, double Y) {
-  Drag.Press({SpinValue(Alfa, AngleRange), SpinValue(Beta, AngleRange)}, X, Y);
-}
-EMSCRIPTEN_KEEPALIVE void DragMove(double X, double Y) { Turned = Drag.Move(X, Y); }
-EMSCRIPTEN_KEEPALIVE void DragRelease() { Drag.Release(); }
-// Key: 0 Left, 1 Right, 2 Up, 3 Down.
-EMSCRIPTEN_KEEPALIVE void KeyTurnFrom(const char* Alfa, const char* Beta, int Key) {
-  Turned = KeyTurn({SpinValue(Alfa, AngleRange), SpinValue(Beta, AngleRange)},
-                   static_cast<TTurnKey>(Key));
-}
-EMSCRIPTEN_KEEPALIVE int TurnedAlfa() { return Turned.Alfa; }
-EMSCRIPTEN_KEEPALIVE int TurnedBeta() { return Turned.Beta; }
-// The text an angle's edit showing Current is to show once turned to Angle:
-// "" when it already has that value and keeps its text as typed.
-EMSCRIPTEN_KEEPALIVE const char* TurnedText(const char* Current, int Angle) {
-  return HandOut(TurnedAngleText(Current, Angle, AngleRange).value_or(std::string()));
 }
 
 // The picture shown, as the render tool writes it to an SVG file.
@@ -197,53 +215,67 @@ EMSCRIPTEN_KEEPALIVE const char* PictureSvg() {
 EMSCRIPTEN_KEEPALIVE int PatchFileLimit() { return static_cast<int>(MaxPatchFileBytes); }
 EMSCRIPTEN_KEEPALIVE int ApplyPatches(const char* Bytes, int Size, const char* Name) {
   std::string why;
-  const std::optional<TPatchData> data =
-      ReadPatchText(std::string_view(Bytes, static_cast<std::size_t>(Size)), Name, why);
+  const bool used = UseData(std::string_view(Bytes, static_cast<std::size_t>(Size)), Name, why);
   HandOut(why);
-  if (!data) return 1;
-  Patches = *data;
-  return 0;
+  return used ? 0 : 1;
 }
 EMSCRIPTEN_KEEPALIVE const char* PatchesMessage() { return Text.c_str(); }
 // The data set in use as a patch file.
-EMSCRIPTEN_KEEPALIVE const char* PatchesText() { return HandOut(PatchFileText(Patches)); }
-EMSCRIPTEN_KEEPALIVE double PatchesJoin() { return Patches.Join; }
+EMSCRIPTEN_KEEPALIVE const char* PatchesText() { return HandOut(PatchFileText(Panel.Data())); }
+EMSCRIPTEN_KEEPALIVE double PatchesJoin() { return Panel.Data().Join; }
+// The join factor moved.
+EMSCRIPTEN_KEEPALIVE const char* ChangeJoin(double K) { return Outcome(Panel.ChangeJoin(K)); }
 
-// The join factor moved: the grids of the last "Start" get the new second
-// patch and are drawn again, as an angle change draws them; before the first
-// "Start" only the factor changes.
-EMSCRIPTEN_KEEPALIVE int ChangeJoin(double K) {
-  Patches.Join = K;
-  if (!GridsBuilt) return 0;
-  return Run([&] {
-    FillPatches(Model.Patch1, Model.Patch2, Patches);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
-  });
+// A link to the view the picture shows (the panel's texts before the first
+// picture), as its fields in order, JSON [[name, text], ...]: the five
+// texts, then K unless it is 1 and the 72 coordinates joined by "_" unless
+// they are the program's own, so that the link of the described data stays
+// as short as ever.
+EMSCRIPTEN_KEEPALIVE const char* LinkFields() {
+  const TPanelTexts texts = Shown.value_or(Panel.Texts());
+  const TPatchData& data = Panel.Data();
+  TJsonList fields('[');
+  auto add = [&](const char* Name, const std::string& Value) {
+    fields.Add(TJsonList('[').Add(JsonString(Name)).Add(JsonString(Value)).Close());
+  };
+  add("alfa", texts.Alfa);
+  add("beta", texts.Beta);
+  add("x1", texts.X1);
+  add("x2", texts.X2);
+  add("y1", texts.Y1);
+  if (data.Join != 1) add("join", ExactDecimal(data.Join));
+  const std::string points = LinkPointsOf(data);
+  if (points != LinkPointsOf(DescribedPatches)) add("patches", points);
+  return HandOut(fields.Close());
 }
 
-// A link's share of the data set: K, empty when it is 1, and the 72
-// coordinates joined by "_", empty when they are the program's own, so that
-// the link of the described data stays as short as ever.
-EMSCRIPTEN_KEEPALIVE const char* LinkJoin() {
-  return HandOut(Patches.Join == 1 ? std::string() : ExactDecimal(Patches.Join));
-}
-EMSCRIPTEN_KEEPALIVE const char* LinkPoints() {
-  const std::string points = LinkPointsOf(Patches);
-  return HandOut(points == LinkPointsOf(DescribedPatches) ? std::string() : points);
-}
-// Reads a link's coordinates (Points, empty for the program's own) and K
-// (empty for 1) as a patch file, one point a line; as ApplyPatches, with
-// the messages naming "link".
-EMSCRIPTEN_KEEPALIVE int ApplyLink(const char* Points, const char* Join) {
-  const std::string points = *Points ? Points : LinkPointsOf(DescribedPatches);
-  std::string file = std::string("join ") + (*Join ? Join : "1") + "\n";
-  int gaps = 0;
-  for (const char c : points) {
-    if (c != '_') file += c;
-    else file += ++gaps % 3 == 0 ? '\n' : ' ';
+// Opens a link's view. Each argument is the link's field, or null when the
+// link has none: the texts alfa, beta, x1, x2, y1; patches, the coordinates
+// joined by "_"; join, K. Data the link names are read first, as a patch
+// file named "link": when they do not read, the result is
+// {"patches":WHY} and nothing changes. A link that names nothing changes
+// nothing: {}. Otherwise the panel opens the view (TPanel::OpenView) and the
+// result is its outcome.
+EMSCRIPTEN_KEEPALIVE const char* OpenLink(const char* Alfa, const char* Beta, const char* X1,
+                                          const char* X2, const char* Y1, const char* Points,
+                                          const char* Join) {
+  if (Points || Join) {
+    std::string why;
+    if (!UseData(LinkPatchFile(Points ? Points : "", Join ? Join : ""), "link", why))
+      return HandOut(TJsonList('{').Add("patches", JsonString(why)).Close());
+  } else if (!Alfa && !Beta && !X1 && !X2 && !Y1) {
+    return HandOut("{}");
   }
-  file += '\n';
-  return ApplyPatches(file.data(), static_cast<int>(file.size()), "link");
+  TGivenTexts given;
+  auto give = [&](TPanelField Field, const char* Given) {
+    if (Given) given[static_cast<int>(Field)] = Given;
+  };
+  give(TPanelField::Alfa, Alfa);
+  give(TPanelField::Beta, Beta);
+  give(TPanelField::X1, X1);
+  give(TPanelField::X2, X2);
+  give(TPanelField::Y1, Y1);
+  return Started(Panel.OpenView(given));
 }
 
 }  // extern "C"

@@ -1,12 +1,14 @@
 // The page's "Patches" section: the data set as the text of a patch file
 // (pasted, edited or loaded from a file, and downloaded), the join factor K
-// as a slider that redraws while it moves, and the data in a link. Reading
-// the text, the join and the link's form are the engine's own C++; applying
-// data does what "Start" does.
+// as a slider that redraws while it moves, and the data a link carries.
+// Reading the text and the link's form are the engine's own C++; applied
+// data are the panel's data set, and "Start" draws them; K moves through the
+// panel's ChangeJoin.
 "use strict";
 (function () {
   const $ = (id) => document.getElementById(id);
-  let module = null, engine = null, page = null;
+  // run: the page's way to run a panel event and show its outcome.
+  let module = null, engine = null, run = null;
   // The text shows the data in use until the user edits it.
   let edited = false;
 
@@ -38,7 +40,7 @@
     }
     say("");
     showData();
-    page.start();
+    run("Start");
     return true;
   }
 
@@ -67,53 +69,31 @@
     $("SavePatches").addEventListener("click", download);
     $("JoinSlider").addEventListener("input", () => {
       const k = Number($("JoinSlider").value);
-      const outcome = engine.ChangeJoin(k);
+      run("ChangeJoin", k);
       $("JoinValue").textContent = String(k);
       // The text follows K unless it holds edits not yet applied.
       if (!edited) showData();
-      page.show();
-      page.report(outcome);
     });
   }
 
   window.QuiltmerePatches = {
-    ready(readyModule, readyPage) {
+    ready(readyModule, runEvent) {
       module = readyModule;
-      page = readyPage;
+      run = runEvent;
       engine = {
         PatchFileLimit: module._PatchFileLimit,
         ApplyPatches: module.cwrap("ApplyPatches", "number", ["number", "number", "string"]),
         PatchesMessage: module.cwrap("PatchesMessage", "string", []),
         PatchesText: module.cwrap("PatchesText", "string", []),
         PatchesJoin: module._PatchesJoin,
-        ChangeJoin: module._ChangeJoin,
-        LinkJoin: module.cwrap("LinkJoin", "string", []),
-        LinkPoints: module.cwrap("LinkPoints", "string", []),
-        ApplyLink: module.cwrap("ApplyLink", "number", ["string", "string"]),
       };
       wire();
       showData();
     },
-    // The link's fields for the data set: none for the program's own at K = 1.
-    linkFields() {
-      const fields = [];
-      const k = engine.LinkJoin(), points = engine.LinkPoints();
-      if (k !== "") fields.push(["join", k]);
-      if (points !== "") fields.push(["patches", points]);
-      return fields;
-    },
-    // Takes a link's data set. True when the link names one, false when it
-    // does not read (the message says why), null when it names none.
-    openLink(params) {
-      if (!params.has("join") && !params.has("patches")) return null;
-      const outcome = engine.ApplyLink(params.get("patches") || "", params.get("join") || "");
-      if (outcome !== 0) {
-        say(engine.PatchesMessage());
-        return false;
-      }
-      say("");
-      showData();
-      return true;
+    // A link's data set was read: MESSAGE says why it did not, else is "".
+    linkRead(message) {
+      say(message);
+      if (message === "") showData();
     },
   };
 })();

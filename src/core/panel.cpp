@@ -64,6 +64,30 @@ TPanelOutcome TPanel::Start() {
   return outcome;
 }
 
+TPanelOutcome TPanel::OpenView(const TGivenTexts& Given) {
+  TPanelOutcome outcome;
+  if (HasEnded) return outcome;
+  for (int field = 0; field < PanelFieldCount; ++field) {
+    const auto& text = Given[field];
+    if (static_cast<TPanelField>(field) == TPanelField::Y2 || !text || *text == Texts_[field])
+      continue;
+    Texts_[field] = *text;
+    outcome.ChangedTexts |= 1u << field;
+  }
+  // The fitted bound, quietly: a fault here is "Start"'s to report.
+  TPanelOutcome quiet;
+  Run(quiet, [&] {
+    using enum TPanelField;
+    SetText(Y2, SetY2Bounds(Text(X1), Text(X2), Text(Y1), ClientWidth, ClientHeight, View),
+            outcome);
+  });
+  TPanelOutcome started = Start();
+  outcome.ChangedTexts |= started.ChangedTexts;
+  outcome.PictureChanged = started.PictureChanged;
+  outcome.Faults = std::move(started.Faults);
+  return outcome;
+}
+
 void TPanel::ChangeView(TPanelOutcome& Outcome) {
   Outcome.PictureChanged = true;
   Run(Outcome, [&] {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ constexpr int PanelFieldCount = 6;
 
 // The name of the field's control in the design table ("EditX1", ...).
 const char* ControlNameOf(TPanelField Field);
+
+// Texts for some of the panel's fields, by field; a field given none keeps
+// its text.
+using TGivenTexts = std::array<std::optional<std::string>, PanelFieldCount>;
 
 // The range and step of both angles' spin edits.
 constexpr TSpinRange AngleRange{MinAngle, MaxAngle, AngleIncrement};
@@ -73,6 +78,12 @@ public:
 
   // "Start" (Construction): the whole panel read, both grids built, drawn.
   TPanelOutcome Start();
+  // A whole view opened at once (a link to it): the texts given are written
+  // in without redrawing, the fitted top y bound is shown as leaving an edit
+  // shows it, but quietly (a fault there leaves its text as it was, and is
+  // not reported: "Start" strikes the same fault and reports it), then
+  // "Start" runs. The top y bound is never given.
+  TPanelOutcome OpenView(const TGivenTexts& Given);
   // The user changed a control's text (typing, pasting, deleting). A
   // world-window edit only keeps it; an angle's change redraws
   // (ChangeView). The same text as before changes nothing; the read-only

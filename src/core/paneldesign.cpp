@@ -59,3 +59,16 @@ const TControlDesign& PanelControl(std::string_view Name) {
   if (design == std::end(Controls)) std::abort();  // a name the table lacks is a program error
   return *design;
 }
+
+namespace {
+
+const TLabelDesign Labels[] = {
+    {"StaticText15", "EditX1"},
+    {"StaticText16", "EditY1"},
+    {"StaticText4", "SpinEditAlfa"},
+    {"StaticText5", "SpinEditBeta"},
+};
+
+}  // namespace
+
+std::span<const TLabelDesign> PanelLabels() { return Labels; }

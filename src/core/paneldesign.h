@@ -47,3 +47,10 @@ extern const TWindowDesign PanelWindow;
 // the web page's view window is the picture, which keeps that size.
 extern const TWindowDesign ViewWindowForm;
 extern const TWindowDesign ViewWindowShown;
+
+// A label and the control it names: the label is that control's caption.
+struct TLabelDesign {
+  const char* Label;
+  const char* Control;
+};
+std::span<const TLabelDesign> PanelLabels();

@@ -16,6 +16,7 @@ import functools
 import hashlib
 import http.server
 import io
+import json
 import os
 import pathlib
 import random
@@ -35,6 +36,10 @@ import clients
 ENGINE = PAGE = RENDER = None
 WIDTH, HEIGHT = 500, 505
 WHITE = bytes([255, 255, 255, 255]) * (WIDTH * HEIGHT)
+# The walk through the panel that the desktop's test runs too.
+SCENARIOS = os.path.join(clients.HERE, "..", "scenarios", "panel.json")
+PANEL_TEXTS = ("EditX1", "EditX2", "EditY1", "EditY2", "SpinEditAlfa", "SpinEditBeta")
+ARROW_KEYS = {"Up": "ArrowUp", "Down": "ArrowDown", "Left": "ArrowLeft", "Right": "ArrowRight"}
 AXE = os.path.join(clients.HERE, "node_modules", "axe-core", "axe.min.js")
 
 # What a client cannot do, and why; the cases that need it say how they
@@ -273,10 +278,34 @@ class Page(unittest.TestCase):
     def redraws(self):
         return self.js("return Quiltmere.timing.redraws")
 
+    def paste(self, element_id, text):
+        """Replaces the control's whole text in one edit, as pasting over it
+        does: the new value and one input event."""
+        self.js("const e = document.getElementById(arguments[0]); e.value = arguments[1];"
+                "e.dispatchEvent(new Event('input', { bubbles: true }));", element_id, text)
+
     def set_texts(self, alfa, beta, x1, x2, y1):
-        self.js("""const ids = ['SpinEditAlfa', 'SpinEditBeta', 'EditX1', 'EditX2', 'EditY1'];
-                   ids.forEach((id, i) => { document.getElementById(id).value = arguments[i]; });""",
-                alfa, beta, x1, x2, y1)
+        """Pastes the texts into the panel, the world window's first. A
+        changed angle redraws at once, with the bounds stored before; the
+        boxes of the faults that brings are closed with OK."""
+        for element_id, text in (("EditX1", x1), ("EditX2", x2), ("EditY1", y1),
+                                 ("SpinEditAlfa", alfa), ("SpinEditBeta", beta)):
+            self.paste(element_id, text)
+        self.close_reports()
+
+    def close_reports(self):
+        """Closes every fault box with OK, one after the other, and returns
+        their messages in order."""
+        messages = []
+        while (message := self.fault_text()) is not None:
+            messages.append(message)
+            # The page opens the next report's box as it handles the close.
+            self.js("""window.boxClosed = false;
+                       document.getElementById('FaultBox').addEventListener(
+                         'close', () => setTimeout(() => { window.boxClosed = true; }, 0), { once: true });""")
+            self.click("FaultOK")
+            self.wait_for("return window.boxClosed", seconds=2)
+        return messages
 
     def set_angles(self, alfa, beta):
         self.js("Quiltmere.setSpinText('SpinEditBeta', arguments[1]);"
@@ -526,6 +555,67 @@ class Page(unittest.TestCase):
         self.assertEqual(self.fault_text(), "Floating point division by zero.")
         self.close_fault("Enter")
         self.assertEqual(self.focused(), "Image")
+
+    # -- the walk through the panel -------------------------------------------
+
+    def panel_texts(self):
+        return {i: self.text(i) for i in PANEL_TEXTS}
+
+    def focus(self, element_id):
+        self.js("document.getElementById(arguments[0]).focus()", element_id)
+
+    def act(self, row):
+        """Does what a row of the walk says, as a user does it."""
+        do = row["do"]
+        if do == "type":
+            self.paste(row["control"], row["text"])
+        elif do == "leave":
+            self.focus(row["control"])
+            self.keys("Tab")
+        elif do == "key":
+            self.focus(row["control"])
+            self.keys(ARROW_KEYS.get(row["key"], row["key"]))
+        elif do == "arrow":
+            self.client.click(f"[data-spin={row['control']}].{'up' if row['direction'] > 0 else 'down'}")
+        elif do == "turn":
+            self.focus("Image")
+            self.keys(ARROW_KEYS[row["key"]])
+        elif do == "drag":
+            self.drag((row["dx"], row["dy"]))
+        elif do in ("start", "exit"):
+            self.click({"start": "Start_Button", "exit": "Exit_Button"}[do])
+        else:
+            self.fail(f"a row does what the walk does not know: {do}")
+
+    def test_the_walk_through_the_panel(self):
+        table = json.loads(pathlib.Path(SCENARIOS).read_text(encoding="utf-8"))
+        white = hashlib.sha256(WHITE).hexdigest()
+        self.open()
+        texts = dict(table["start"]["texts"])
+        self.assertEqual(self.panel_texts(), texts, "as the page opens")
+        self.assertEqual(table["start"]["picture"], "white")
+        before = self.digest()
+        self.assertEqual(before, white, "as the page opens")
+        for number, row in enumerate(table["rows"], 1):
+            where = f"row {number}, {row['do']}" + (f": {row['why']}" if "why" in row else "")
+            self.act(row)
+            self.assertEqual(self.close_reports(), row["faults"], where)
+            texts.update(row["texts"])
+            self.assertEqual(self.panel_texts(), texts, where)
+            shown = self.digest()
+            picture = row["picture"]
+            if picture == "white":
+                self.assertEqual(shown, white, where)
+            elif picture == "same":
+                self.assertEqual(shown, before, where)
+            else:
+                view = [picture[k] for k in ("alfa", "beta", "x1", "x2", "y1")]
+                _, png = render(self.renders, *view)
+                self.assertEqual(shown, hashlib.sha256(rgba_of_png(png)).hexdigest(),
+                                 f"{where}: canvas differs from quiltmere-render for {' '.join(view)}")
+            before = shown
+            self.assertEqual(self.js("return !document.getElementById('Ended').hidden"),
+                             row.get("ended", False), where)
 
     # -- the panel's keys ----------------------------------------------------
 
@@ -1184,10 +1274,21 @@ class Page(unittest.TestCase):
                                          " || (e.labels && e.labels.length ? e.labels[0].textContent : e.textContent)",
                                          element_id),
                                  name)
-        described = {"FaultBox": "FaultMessage", "PatchText": "PatchMessage", "JoinSlider": "JoinHelp"}
+        described = {"FaultBox": "FaultMessage", "PatchText": "PatchMessage", "JoinSlider": "JoinHelp",
+                     "SpinEditAlfa": "AngleHelp", "SpinEditBeta": "AngleHelp"}
         for element_id, by in described.items():
             self.assertEqual(self.js("return document.getElementById(arguments[0]).getAttribute('aria-describedby')",
                                      element_id), by)
+        self.assertEqual(self.js("return document.getElementById('AngleHelp').textContent"),
+                         "Whole degrees; Up and Down step by 5 between 1 and 89; every change redraws")
+        self.assertEqual(self.js("const e = document.getElementById('SpinEditAlfa');"
+                                 "return ['aria-valuemin', 'aria-valuemax', 'aria-valuenow'].map((a) => e.getAttribute(a))"),
+                         ["1", "89", "20"])
+        # A label names its control: a click on it gives the control the focus.
+        for label, control in (("StaticText15", "EditX1"), ("StaticText16", "EditY1"),
+                               ("StaticText4", "SpinEditAlfa"), ("StaticText5", "SpinEditBeta")):
+            self.click(label)
+            self.assertEqual(self.focused(), control, label)
 
 
 if __name__ == "__main__":
