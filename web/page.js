@@ -454,6 +454,8 @@
     };
     engine.SetDraw3D();
     const width = module._PictureWidthOf(), height = module._PictureHeightOf();
+    canvas.width = width;
+    canvas.height = height;
     picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, module._PicturePixels(), width * height * 4), width, height);
     context.putImageData(picture, 0, 0);
     buildPanel();

@@ -120,16 +120,13 @@ TPanelField FieldNamed(const char* Name) {
 // The 72 coordinates of a data set in file order, exactly, joined by "_".
 std::string LinkPointsOf(const TPatchData& Data) {
   std::string link;
-  auto add = [&](const TPoint3D& p) {
+  for (int n = 0; n < DataPointCount; ++n) {
+    const TPoint3D& p = DataPoint(Data, n);
     for (const double v : {p.x, p.y, p.z}) {
       if (!link.empty()) link += '_';
       link += ExactDecimal(v);
     }
-  };
-  for (const auto& row : Data.Patch1)
-    for (const TPoint3D& p : row) add(p);
-  for (const auto& row : Data.Patch2Rows)
-    for (const TPoint3D& p : row) add(p);
+  }
   return link;
 }
 
