@@ -23,10 +23,11 @@
   let keyTime = null;
 
   // firstPicture: from the start of navigation; lastKeyRedraw: from the
-  // key event's time stamp to the new picture in the canvas; engineMs and uploadMs: the time of every event that redrew spent in
-  // the engine (the event, drawing, and copying the bitmap into RGBA bytes)
-  // and in handing the bytes to the canvas, summed; copyMs: the engine's
-  // copying of every picture, summed.
+  // key event's time stamp to the new picture in the canvas; engineMs and
+  // uploadMs: the time of every event that redrew spent in the engine (the
+  // event, drawing, and copying the bitmap into RGBA bytes) and in handing
+  // the bytes to the canvas, summed; copyMs: the engine's copying of every
+  // picture, summed.
   const timing = { firstPicture: null, lastKeyRedraw: null, redraws: 0,
                    engineMs: 0, uploadMs: 0, get copyMs() { return engine ? engine.CopiedMs() : 0; } };
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "patchdata.h"
+#include "view3d.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ const TControlDesign Controls[] = {
 
 const TWindowDesign PanelWindow{"Quiltmere - Control Panel", 45, 89, 298, 113};
 const TWindowDesign ViewWindowForm{"3-D View Window ", 311, 91, 500, 500};
-const TWindowDesign ViewWindowShown{"Quiltmere of Beziere Bicubic Plane", 350, 90, 500, 505};
+// Its client area is the picture's size.
+const TWindowDesign ViewWindowShown{"Quiltmere of Beziere Bicubic Plane", 350, 90, PictureWidth,
+                                   PictureHeight};
 
 std::span<const TControlDesign> PanelControls() { return Controls; }
 
