@@ -13,6 +13,7 @@ Exit status 0 when every row shows what it gives, 1 when one does not, 77
 when a tool it needs is missing.
 """
 
+import importlib.util
 import json
 import os
 import shutil
@@ -20,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 SKIP = 77
 
@@ -38,6 +40,8 @@ PANEL_TITLE = "Quiltmere - Control Panel"
 VIEW_TITLE = "Quiltmere of Beziere Bicubic Plane"
 PICTURE = "Picture"
 ARROWS = {+1: "Step up", -1: "Step down"}
+# The walk's key names that X names otherwise.
+X_KEYS = {"Enter": "Return"}
 # The render tool's options for a picture given as panel texts.
 RENDER_OPTIONS = ("alfa", "beta", "x1", "x2", "y1")
 
@@ -56,9 +60,9 @@ def missing_tool():
             return f"{tool} is not installed"
     if not os.path.exists("/usr/share/dbus-1/services/org.a11y.Bus.service"):
         return "the accessibility bus (at-spi2-core) is not installed"
-    try:
-        import pyatspi  # noqa: F401  (only whether it is there)
-    except ImportError:
+    # Looked for, not imported: it reaches for the D-Bus session on import,
+    # and the walk's own session is not there yet.
+    if importlib.util.find_spec("pyatspi") is None:
         return "python3-pyatspi is not installed"
     return None
 
@@ -117,9 +121,9 @@ class Session:
         pyatspi.Registry.getDesktop(0).childCount  # noqa: B018
 
     def start_program(self, program):
-        log = open(os.path.join(self.work, "program.log"), "w")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.program = self.spawn([program], stdout=log, stderr=subprocess.STDOUT, env=env)
+        with open(os.path.join(self.work, "program.log"), "w") as log:
+            self.program = self.spawn([program], stdout=log, stderr=subprocess.STDOUT, env=env)
 
         def application():
             for app in self.atspi.Registry.getDesktop(0):
@@ -278,13 +282,14 @@ class Walk:
             s.xdotool("key", "Tab")
         elif do == "key":
             s.focus(row["control"])
-            s.xdotool("key", row["key"])
+            s.xdotool("key", X_KEYS.get(row["key"], row["key"]))
         elif do == "arrow":
             arrow = s.child(s.controls[row["control"]], ARROWS[row["direction"]])
             x, y, w, h = s.extents(arrow)
             s.xdotool("mousemove", x + w // 2, y + h // 2, "click", "1")
         elif do == "turn":
-            s.xdotool("windowfocus", "--sync", s.view_window, "key", row["key"])
+            s.xdotool("windowfocus", "--sync", s.view_window, "key",
+                      X_KEYS.get(row["key"], row["key"]))
         elif do == "drag":
             x, y, w, h = s.extents(s.picture)
             cx, cy = x + w // 2, y + h // 2
@@ -395,10 +400,13 @@ class Walk:
             if status != 0:
                 raise Failure(f"{where}: the program ended with status {status}")
             return
+        try:
+            self.s.program.wait(QUIET)
+            raise Failure(f"{where}: the program ended with status {self.s.program.returncode}")
+        except subprocess.TimeoutExpired:
+            pass
         seen_faults = self.close_faults(len(faults))
         found = []
-        if self.s.program.poll() is not None:
-            raise Failure(f"{where}: the program ended with status {self.s.program.returncode}")
         if seen_faults != faults:
             found.append(f"fault boxes {seen_faults}, expected {faults}")
         try:
@@ -435,8 +443,9 @@ def main(argv):
             session.start_servers()
             session.start_program(program)
             Walk(session, render, xscreen, work).run(table)
-        except Failure as failure:
-            print(f"FAIL: {failure}")
+        except Exception as failure:  # a tool's error too ends the walk as failed
+            print(f"FAIL: {failure}" if isinstance(failure, Failure)
+                  else f"FAIL: {traceback.format_exc()}")
             if session.program is not None:
                 for line in session.log().splitlines():
                     print(f"  program: {line}")
