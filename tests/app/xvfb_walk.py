@@ -321,18 +321,19 @@ class Walk:
         return last
 
     def close_faults(self, expected):
-        """The messages of the fault boxes that come up, each closed with OK.
-        While fewer than expected have come, the next is waited for."""
+        """The messages of the fault boxes that come up, each closed with OK,
+        and the texts once no more come. While fewer than expected have
+        come, the next is waited for."""
         messages = []
         while True:
             if len(messages) < expected:
                 try:
                     wait_until("a fault box", self.s.fault_box)
                 except Failure:
-                    return messages
-            _, message = self.settled()
+                    pass
+            texts, message = self.settled()
             if not message:
-                return messages
+                return messages, texts
             messages.append(message)
             box = self.s.fault_box()
             ok = self.s.find(box, lambda a: a.getRole() == self.s.atspi.ROLE_PUSH_BUTTON)
@@ -405,15 +406,16 @@ class Walk:
             raise Failure(f"{where}: the program ended with status {self.s.program.returncode}")
         except subprocess.TimeoutExpired:
             pass
-        seen_faults = self.close_faults(len(faults))
+        seen_faults, seen_texts = self.close_faults(len(faults))
         found = []
         if seen_faults != faults:
             found.append(f"fault boxes {seen_faults}, expected {faults}")
-        try:
-            wait_until("the texts", lambda: self.s.texts() == texts)
-        except Failure:
-            pass
-        seen_texts, _ = self.settled()
+        if seen_texts != texts:  # not yet, perhaps: waited for, then settled
+            try:
+                wait_until("the texts", lambda: self.s.texts() == texts)
+            except Failure:
+                pass
+            seen_texts, _ = self.settled()
         if seen_texts != texts:
             differing = {k: f"{seen_texts[k]!r} not {texts[k]!r}"
                          for k in TEXT_CONTROLS if seen_texts[k] != texts[k]}
