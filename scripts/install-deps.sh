@@ -8,7 +8,9 @@
 # WebKitGTK's webkit2gtk-driver (under xvfb), python3-selenium and
 # python3-pil test, and with the googletest sources and nodejs builds and runs
 # the engine's tests as WebAssembly; libxdamage-dev lets the drag latency
-# benchmark see the screen change). The two test clients Debian lacks come
+# benchmark see the screen change; xclip pastes into the real program and
+# python3-pyatspi with at-spi2-core and dbus reads its texts from outside in
+# the panel walk on Xvfb). The two test clients Debian lacks come
 # from the npm registry at the versions tests/web/package-lock.json pins:
 # puppeteer-core, which drives Firefox over WebDriver BiDi (it downloads no
 # browser), and the accessibility checker axe-core.
@@ -21,6 +23,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev python3-pil
   xvfb xauth xdotool x11-utils imagemagick libxdamage-dev
+  xclip python3-pyatspi at-spi2-core dbus
   librsvg2-bin poppler-utils qpdf
   fonts-dejavu-core
   clang libclang-rt-dev clang-tidy cppcheck python3

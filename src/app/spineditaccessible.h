@@ -1,5 +1,5 @@
 // What assistive technology is told about a spin edit: a spin box with a
-// name, a value and its limits.
+// name, a value and its limits, and a text that can be read and edited.
 #pragma once
 
 #include <QAccessibleInterface>

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+#include "pictures.h"
 #include "program_test.h"
 
 class TAccessibilityTest : public TProgramTest {
@@ -74,6 +75,35 @@ private slots:
     QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("40"));
     value->setCurrentValue(120);
     QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("89"));
+  }
+
+  // The text as the panel shows it, also where it is not the value; an
+  // assistive tool's edit replaces it in one change, which redraws as a
+  // paste does.
+  void spinEditTextIsReadAndEditedAsText() {
+    QAccessibleInterface* read = Read(QStringLiteral("SpinEditAlfa"));
+    QVERIFY(read);
+    QAccessibleTextInterface* text = read->textInterface();
+    QAccessibleEditableTextInterface* edit = read->editableTextInterface();
+    QVERIFY(text && edit);
+    for (const char* shown : {"020", "abc", ""}) {
+      Panel().SpinEditAlfa->setText(QString::fromLatin1(shown));
+      QCOMPARE(text->text(0, text->characterCount()), QString::fromLatin1(shown));
+    }
+    Panel().SpinEditAlfa->setText(QStringLiteral("abc"));
+    QCOMPARE(read->valueInterface()->currentValue().toInt(), 1);
+
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+    Panel().SpinEditAlfa->setText(QStringLiteral("20"));
+    edit->replaceText(0, text->characterCount(), QStringLiteral("45"));
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("45"));
+    QCOMPARE(Difference(Draw3D->View.Bitmap, AnglePicture({}, 45, 30)), QString());
+
+    text->setSelection(0, 1, 2);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(1, 2));
+    QCOMPARE(text->selectionCount(), 1);
   }
 
   void arrowsAreNamedButtons() {
