@@ -79,14 +79,24 @@ class TScenarioTest : public TProgramTest {
     return Panel().findChild<QWidget*>(Row[QLatin1String("control")].toString());
   }
 
+  // Gives the control the focus as a click into it does, clear of a spin
+  // edit's arrows; whether it has it.
+  bool ClickInto(QWidget* Control) {
+    if (!Activate(&Panel())) return false;
+    QTest::mouseClick(Control, Qt::LeftButton, {},
+                      QPoint(Control->width() / 3, Control->height() / 2));
+    return QTest::qWaitFor([Control] { return Control->hasFocus(); });
+  }
+
   // Does the row's action; an empty answer when it could be done.
   QString Act(const QJsonObject& Row) {
     const QString action = Row[QLatin1String("do")].toString();
     QWidget* control = Control(Row);
     if (action == QLatin1String("type")) {
-      // Select all, then the whole text in one edit, without moving the
-      // focus: no control is left on the way.
+      // A click into the edit (leaving the control that had the focus),
+      // select all, then the whole text in one edit.
       if (!qobject_cast<QLineEdit*>(control)) return QStringLiteral("no edit to type into");
+      if (!ClickInto(control)) return QStringLiteral("no focus");
       QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
       QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown,
                           Row[QLatin1String("text")].toString(), Qt::NoModifier);
@@ -97,6 +107,7 @@ class TScenarioTest : public TProgramTest {
     } else if (action == QLatin1String("key")) {
       const Qt::Key key = KeyNamed(Row[QLatin1String("key")].toString());
       if (!control || key == Qt::Key_unknown) return QStringLiteral("no control or key");
+      if (!ClickInto(control)) return QStringLiteral("no focus");
       QTest::keyClick(control, key);
     } else if (action == QLatin1String("arrow")) {
       auto* spin = qobject_cast<TSpinEdit*>(control);

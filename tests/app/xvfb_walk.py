@@ -265,18 +265,8 @@ class Walk:
         s, do = self.s, row["do"]
         owner, note = None, ""
         if do == "type":
-            # Typing goes into the control without leaving another edit on
-            # the way: the row holds no leaving. When an edit other than
-            # this one has the focus, a click would leave it; the text then
-            # goes in as an assistive tool puts it, without moving the focus.
-            s.activate_panel()
-            focused = s.focused()
-            if focused == row["control"] or focused in BUTTONS:
-                s.focus(row["control"])
-                owner, note = s.paste(row["text"]), "pasted"
-            else:
-                s.controls[row["control"]].queryEditableText().setTextContents(row["text"])
-                note = f"put in through the accessibility tree, {focused} keeping the focus"
+            s.focus(row["control"])
+            owner = s.paste(row["text"])
         elif do == "leave":
             s.focus(row["control"])
             s.xdotool("key", "Tab")

@@ -568,6 +568,7 @@ class Page(unittest.TestCase):
         """Does what a row of the walk says, as a user does it."""
         do = row["do"]
         if do == "type":
+            self.focus(row["control"])
             self.paste(row["control"], row["text"])
         elif do == "leave":
             self.focus(row["control"])
