@@ -62,10 +62,6 @@ const char* HandOut(std::string NewText) {
   return Text.c_str();
 }
 
-bool IsAngle(TPanelField Field) {
-  return Field == TPanelField::Alfa || Field == TPanelField::Beta;
-}
-
 // The outcome for the script; the picture, when drawn into, copied for the
 // canvas first.
 const char* Outcome(const TPanelOutcome& Outcome) {

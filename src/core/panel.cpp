@@ -10,10 +10,6 @@ namespace {
 constexpr const char* ControlNames[PanelFieldCount] = {"EditX1", "EditX2", "EditY1",
                                                        "EditY2", "SpinEditAlfa", "SpinEditBeta"};
 
-bool IsAngle(TPanelField Field) {
-  return Field == TPanelField::Alfa || Field == TPanelField::Beta;
-}
-
 // Runs a handler; a fault ends it where it strikes and is noted for the
 // face to report.
 template <typename Handler>

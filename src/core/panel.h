@@ -27,6 +27,11 @@ constexpr int PanelFieldCount = 6;
 // The name of the field's control in the design table ("EditX1", ...).
 const char* ControlNameOf(TPanelField Field);
 
+// Whether the field is one of the two angles (a spin edit).
+constexpr bool IsAngle(TPanelField Field) {
+  return Field == TPanelField::Alfa || Field == TPanelField::Beta;
+}
+
 // Texts for some of the panel's fields, by field; a field given none keeps
 // its text.
 using TGivenTexts = std::array<std::optional<std::string>, PanelFieldCount>;
