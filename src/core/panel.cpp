@@ -55,7 +55,7 @@ TPanelOutcome TPanel::Start() {
   Run(outcome, [&] {
     LoadPatches(Texts(), View, Model, Patches);
     GridsBuilt = true;
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+    DrawModel();
   });
   return outcome;
 }
@@ -63,20 +63,14 @@ TPanelOutcome TPanel::Start() {
 TPanelOutcome TPanel::OpenView(const TGivenTexts& Given) {
   TPanelOutcome outcome;
   if (HasEnded) return outcome;
-  for (int field = 0; field < PanelFieldCount; ++field) {
-    const auto& text = Given[field];
-    if (static_cast<TPanelField>(field) == TPanelField::Y2 || !text || *text == Texts_[field])
-      continue;
-    Texts_[field] = *text;
-    outcome.ChangedTexts |= 1u << field;
+  for (int field = 0; field < PanelFieldCount; ++field)
+    if (static_cast<TPanelField>(field) != TPanelField::Y2 && Given[field])
+      Write(static_cast<TPanelField>(field), *Given[field], outcome);
+  try {
+    FitTopBound(outcome);
+  } catch (const FloatFault&) {
+    // The fitted bound is shown quietly: the same fault is "Start"'s to report.
   }
-  // The fitted bound, quietly: a fault here is "Start"'s to report.
-  TPanelOutcome quiet;
-  Run(quiet, [&] {
-    using enum TPanelField;
-    SetText(Y2, SetY2Bounds(Text(X1), Text(X2), Text(Y1), ClientWidth, ClientHeight, View),
-            outcome);
-  });
   TPanelOutcome started = Start();
   outcome.ChangedTexts |= started.ChangedTexts;
   outcome.PictureChanged = started.PictureChanged;
@@ -88,7 +82,7 @@ void TPanel::ChangeView(TPanelOutcome& Outcome) {
   Outcome.PictureChanged = true;
   Run(Outcome, [&] {
     ReadAngles(Text(TPanelField::Alfa), Text(TPanelField::Beta), Model);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+    DrawModel();
   });
 }
 
@@ -100,17 +94,30 @@ TPanelOutcome TPanel::ChangeJoin(double K) {
   outcome.PictureChanged = true;
   Run(outcome, [&] {
     FillPatches(Model.Patch1, Model.Patch2, Patches);
-    DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+    DrawModel();
   });
   return outcome;
 }
 
-void TPanel::SetText(TPanelField Field, std::string NewText, TPanelOutcome& Outcome) {
+bool TPanel::Write(TPanelField Field, std::string NewText, TPanelOutcome& Outcome) {
   std::string& text = TextOf(Field);
-  if (text == NewText) return;
+  if (text == NewText) return false;
   text = std::move(NewText);
   Outcome.ChangedTexts |= 1u << static_cast<int>(Field);
-  if (IsAngle(Field)) ChangeView(Outcome);
+  return true;
+}
+
+void TPanel::SetText(TPanelField Field, std::string NewText, TPanelOutcome& Outcome) {
+  if (Write(Field, std::move(NewText), Outcome) && IsAngle(Field)) ChangeView(Outcome);
+}
+
+void TPanel::FitTopBound(TPanelOutcome& Outcome) {
+  using enum TPanelField;
+  Write(Y2, SetY2Bounds(Text(X1), Text(X2), Text(Y1), ClientWidth, ClientHeight, View), Outcome);
+}
+
+void TPanel::DrawModel() {
+  DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
 }
 
 TPanelOutcome TPanel::Typed(TPanelField Field, std::string_view NewText) {
@@ -127,12 +134,7 @@ TPanelOutcome TPanel::Left(TPanelField Field) {
     SetText(Field, SpinLeaveText(Text(Field), AngleRange), outcome);
     return outcome;
   }
-  // SetY2: a fault leaves the top bound's text as it was.
-  Run(outcome, [&] {
-    using enum TPanelField;
-    std::string y2 = SetY2Bounds(Text(X1), Text(X2), Text(Y1), ClientWidth, ClientHeight, View);
-    SetText(Y2, std::move(y2), outcome);
-  });
+  Run(outcome, [&] { FitTopBound(outcome); });
   return outcome;
 }
 

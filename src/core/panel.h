@@ -125,8 +125,15 @@ public:
 
 private:
   std::string& TextOf(TPanelField Field) { return Texts_[static_cast<int>(Field)]; }
-  // Sets a text; a change is noted in Outcome and, for an angle, redraws.
+  // Sets a text; a change is noted in Outcome. Returns whether it changed.
+  bool Write(TPanelField Field, std::string Text, TPanelOutcome& Outcome);
+  // Write, and for an angle whose text changed, redraw.
   void SetText(TPanelField Field, std::string Text, TPanelOutcome& Outcome);
+  // SetY2: the bounds stored and the top bound fitted to the client size;
+  // a fault ends it where it strikes and leaves the top bound's text.
+  void FitTopBound(TPanelOutcome& Outcome);
+  // Both grids of the patch model drawn from its angles.
+  void DrawModel();
   void ChangeView(TPanelOutcome& Outcome);
   void TurnTo(TViewAngles To, TPanelOutcome& Outcome);
   TViewAngles Angles() const;
