@@ -467,7 +467,7 @@
     watchScale();
     fitTexts();
     $("Start_Button").focus();
-    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, run);
+    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { run, download });
     openLink();
     window.Quiltmere.ready = true;
   }

@@ -7,8 +7,9 @@
 "use strict";
 (function () {
   const $ = (id) => document.getElementById(id);
-  // run: the page's way to run a panel event and show its outcome.
-  let module = null, engine = null, run = null;
+  // page.run runs a panel event and shows its outcome; page.download hands
+  // a file to the browser.
+  let module = null, engine = null, page = null;
   // The text shows the data in use until the user edits it.
   let edited = false;
 
@@ -40,18 +41,8 @@
     }
     say("");
     showData();
-    run("Start");
+    page.run("Start");
     return true;
-  }
-
-  function download() {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([engine.PatchesText()], { type: "text/plain" }));
-    link.download = "quiltmere-patches.txt";
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
   function wire() {
@@ -66,10 +57,11 @@
       $("PatchFile").value = "";
       apply(bytes, file.name);
     });
-    $("SavePatches").addEventListener("click", download);
+    $("SavePatches").addEventListener("click", () =>
+      page.download(new Blob([engine.PatchesText()], { type: "text/plain" }), "quiltmere-patches.txt"));
     $("JoinSlider").addEventListener("input", () => {
       const k = Number($("JoinSlider").value);
-      run("ChangeJoin", k);
+      page.run("ChangeJoin", k);
       $("JoinValue").textContent = String(k);
       // The text follows K unless it holds edits not yet applied.
       if (!edited) showData();
@@ -77,9 +69,9 @@
   }
 
   window.QuiltmerePatches = {
-    ready(readyModule, runEvent) {
+    ready(readyModule, readyPage) {
       module = readyModule;
-      run = runEvent;
+      page = readyPage;
       engine = {
         PatchFileLimit: module._PatchFileLimit,
         ApplyPatches: module.cwrap("ApplyPatches", "number", ["number", "number", "string"]),
