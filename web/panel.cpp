@@ -1,5 +1,5 @@
 // The page's panel: the control panel's controller (panel.h) over the
-// page's view and patch model, its events exported for the page's script,
+// page's view, its events exported for the page's script,
 // and the picture handed out as RGBA bytes for a canvas. The script passes
 // events in and shows what comes out.
 //
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,53 +31,60 @@
 
 namespace {
 
-TView3D View;
-TPatchModel Model;
-TPanel Panel(View, Model);
-TLineLog Lines;
-// R, G, B, A bytes in memory: one little-endian word per pixel.
-std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
-std::string Text;
+// The page's panel as its creation (SetDraw3D) makes it: the view, the
+// controller drawing into it, the picture as the canvas takes it, and the
+// text last handed out.
+struct TPagePanel {
+  TView3D View;
+  TPanel Panel{View};
+  TLineLog Lines;
+  // R, G, B, A bytes in memory: one little-endian word per pixel.
+  std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
+  // Texts handed out stay valid until the next call that hands out text.
+  std::string HandedOut;
+  // The time spent copying the bitmap for the canvas, summed in
+  // milliseconds: the page's speed figures tell it from the drawing.
+  double CopyMs = 0;
+  // The texts of the view the picture shows, for a link to it: those
+  // "Start" last read, with the angles of the last redraw; none before the
+  // first picture.
+  std::optional<TPanelTexts> Shown;
+};
 
-// The texts of the view the picture shows, for a link to it: those "Start"
-// last read, with the angles of the last redraw; none before the first
-// picture.
-std::optional<TPanelTexts> Shown;
+std::unique_ptr<TPagePanel> Page;
 
 // The bitmap's B, G, R rows as the canvas's R, G, B, A.
 void CopyPicture() {
-  std::uint32_t* out = Rgba.data();
-  for (int r = 0; r < View.ImageHeight(); ++r) {
-    const std::uint8_t* in = View.Bitmap.ScanLine(r);
-    for (int c = 0; c < View.ImageWidth(); ++c, in += 3)
+  std::uint32_t* out = Page->Rgba.data();
+  const TView3D& view = Page->View;
+  for (int r = 0; r < view.ImageHeight(); ++r) {
+    const std::uint8_t* in = view.Bitmap.ScanLine(r);
+    for (int c = 0; c < view.ImageWidth(); ++c, in += 3)
       *out++ = 0xff000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
   }
 }
 
-// The time spent copying the bitmap for the canvas, summed in milliseconds:
-// the page's speed figures tell it from the drawing.
-double CopyMs = 0;
-
-const char* HandOut(std::string NewText) {
-  Text = std::move(NewText);
-  return Text.c_str();
+const char* HandOut(std::string Text) {
+  Page->HandedOut = std::move(Text);
+  return Page->HandedOut.c_str();
 }
 
 // The outcome for the script; the picture, when drawn into, copied for the
 // canvas first.
-const char* Outcome(const TPanelOutcome& Outcome) {
+const char* OutcomeJson(const TPanelOutcome& Outcome) {
+  const TPanel& panel = Page->Panel;
   if (Outcome.PictureChanged) {
     const double begun = emscripten_get_now();
     CopyPicture();
-    CopyMs += emscripten_get_now() - begun;
+    Page->CopyMs += emscripten_get_now() - begun;
   }
   TJsonList texts('{'), values('{'), faults('[');
   for (int f = 0; f < PanelFieldCount; ++f) {
     const auto field = static_cast<TPanelField>(f);
     if (!Outcome.TextChanged(field)) continue;
-    texts.Add(ControlNameOf(field), JsonString(Panel.Text(field)));
+    texts.Add(ControlNameOf(field), JsonString(panel.Text(field)));
     if (IsAngle(field))
-      values.Add(ControlNameOf(field), std::to_string(SpinValue(Panel.Text(field), AngleRange)));
+      values.Add(ControlNameOf(field), std::to_string(SpinValue(panel.Text(field), AngleRange)));
   }
   for (const FloatFaultKind kind : Outcome.Faults) faults.Add(JsonString(FaultReportText(kind)));
   return HandOut(TJsonList('{')
@@ -90,18 +98,18 @@ const char* Outcome(const TPanelOutcome& Outcome) {
 
 // The outcome of "Start": the picture shows what the panel reads.
 const char* Started(const TPanelOutcome& Outcome) {
-  Shown = Panel.Texts();
-  return ::Outcome(Outcome);
+  Page->Shown = Page->Panel.Texts();
+  return OutcomeJson(Outcome);
 }
 
 // The outcome of an event that may have redrawn for an angle.
 const char* Turned(const TPanelOutcome& Outcome) {
   if (Outcome.PictureChanged) {
-    if (!Shown) Shown = Panel.Texts();
-    Shown->Alfa = Panel.Text(TPanelField::Alfa);
-    Shown->Beta = Panel.Text(TPanelField::Beta);
+    if (!Page->Shown) Page->Shown = Page->Panel.Texts();
+    Page->Shown->Alfa = Page->Panel.Text(TPanelField::Alfa);
+    Page->Shown->Beta = Page->Panel.Text(TPanelField::Beta);
   }
-  return ::Outcome(Outcome);
+  return OutcomeJson(Outcome);
 }
 
 // The field whose control is named Name: a name the page has from the
@@ -126,11 +134,11 @@ std::string LinkPointsOf(const TPatchData& Data) {
   return link;
 }
 
-// Reads Text as a patch file named Name: when it reads, it is the data set
+// Reads Bytes as a patch file named Name: when it reads, it is the data set
 // "Start" draws from; else Why says why and the data set stays.
-bool UseData(std::string_view Text, const char* Name, std::string& Why) {
-  const std::optional<TPatchData> data = ReadPatchText(Text, Name, Why);
-  if (data) Panel.UseData(*data);
+bool UseData(std::string_view Bytes, const char* Name, std::string& Why) {
+  const std::optional<TPatchData> data = ReadPatchText(Bytes, Name, Why);
+  if (data) Page->Panel.UseData(*data);
   return data.has_value();
 }
 
@@ -153,42 +161,43 @@ extern "C" {
 
 // The panel's creation: a white picture, the pen 2 pixels wide.
 EMSCRIPTEN_KEEPALIVE void SetDraw3D() {
-  PrepareFreshView(View);
-  View.LineLog = &Lines;
-  Lines.Fill({255, 255, 255});
+  Page = std::make_unique<TPagePanel>();
+  PrepareFreshView(Page->View);
+  Page->View.LineLog = &Page->Lines;
+  Page->Lines.Fill({255, 255, 255});
   CopyPicture();
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t* PicturePixels() { return Rgba.data(); }
-EMSCRIPTEN_KEEPALIVE double CopiedMs() { return CopyMs; }
-EMSCRIPTEN_KEEPALIVE int PictureWidthOf() { return View.ImageWidth(); }
-EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return View.ImageHeight(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t* PicturePixels() { return Page->Rgba.data(); }
+EMSCRIPTEN_KEEPALIVE double CopiedMs() { return Page->CopyMs; }
+EMSCRIPTEN_KEEPALIVE int PictureWidthOf() { return Page->View.ImageWidth(); }
+EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return Page->View.ImageHeight(); }
 
 // The panel's events (panel.h), controls named by their design names.
-EMSCRIPTEN_KEEPALIVE const char* Start() { return Started(Panel.Start()); }
+EMSCRIPTEN_KEEPALIVE const char* Start() { return Started(Page->Panel.Start()); }
 EMSCRIPTEN_KEEPALIVE const char* Typed(const char* Control, const char* NewText) {
-  return Turned(Panel.Typed(FieldNamed(Control), NewText));
+  return Turned(Page->Panel.Typed(FieldNamed(Control), NewText));
 }
 EMSCRIPTEN_KEEPALIVE const char* Left(const char* Control) {
-  return Turned(Panel.Left(FieldNamed(Control)));
+  return Turned(Page->Panel.Left(FieldNamed(Control)));
 }
 EMSCRIPTEN_KEEPALIVE const char* Step(const char* Control, int Direction) {
-  return Turned(Panel.Step(FieldNamed(Control), Direction));
+  return Turned(Page->Panel.Step(FieldNamed(Control), Direction));
 }
-EMSCRIPTEN_KEEPALIVE const char* Exit() { return Outcome(Panel.Exit()); }
+EMSCRIPTEN_KEEPALIVE const char* Exit() { return OutcomeJson(Page->Panel.Exit()); }
 
 // Turning the view on the picture. Key: "Left", "Right", "Up" or "Down".
 // Pointer positions are in CSS pixels.
-EMSCRIPTEN_KEEPALIVE int Turnable() { return Panel.Turnable() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int Turnable() { return Page->Panel.Turnable() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* Key(const char* Name) {
   static constexpr const char* Names[] = {"Left", "Right", "Up", "Down"};
   for (int k = 0; k < 4; ++k)
-    if (!std::strcmp(Names[k], Name)) return Turned(Panel.Key(static_cast<TTurnKey>(k)));
+    if (!std::strcmp(Names[k], Name)) return Turned(Page->Panel.Key(static_cast<TTurnKey>(k)));
   std::abort();  // the script names only these
 }
-EMSCRIPTEN_KEEPALIVE int Press(double X, double Y) { return Panel.Press(X, Y) ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const char* Drag(double X, double Y) { return Turned(Panel.Drag(X, Y)); }
-EMSCRIPTEN_KEEPALIVE void Release() { Panel.Release(); }
+EMSCRIPTEN_KEEPALIVE int Press(double X, double Y) { return Page->Panel.Press(X, Y) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* Drag(double X, double Y) { return Turned(Page->Panel.Drag(X, Y)); }
+EMSCRIPTEN_KEEPALIVE void Release() { Page->Panel.Release(); }
 
 // The stretch (percent) at which a text FullWidth wide in the designed font
 // fits Room, its width taken to follow the font's size.
@@ -198,7 +207,7 @@ EMSCRIPTEN_KEEPALIVE int FitStretch(double Room, double FullWidth) {
 
 // The picture shown, as the render tool writes it to an SVG file.
 EMSCRIPTEN_KEEPALIVE const char* PictureSvg() {
-  return HandOut(SvgText(Lines, View.ImageWidth(), View.ImageHeight(), 1));
+  return HandOut(SvgText(Page->Lines, Page->View.ImageWidth(), Page->View.ImageHeight(), 1));
 }
 
 // The "Patches" section. ApplyPatches reads Size bytes at Bytes as a patch
@@ -212,12 +221,12 @@ EMSCRIPTEN_KEEPALIVE int ApplyPatches(const char* Bytes, int Size, const char* N
   HandOut(why);
   return used ? 0 : 1;
 }
-EMSCRIPTEN_KEEPALIVE const char* PatchesMessage() { return Text.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* PatchesMessage() { return Page->HandedOut.c_str(); }
 // The data set in use as a patch file.
-EMSCRIPTEN_KEEPALIVE const char* PatchesText() { return HandOut(PatchFileText(Panel.Data())); }
-EMSCRIPTEN_KEEPALIVE double PatchesJoin() { return Panel.Data().Join; }
+EMSCRIPTEN_KEEPALIVE const char* PatchesText() { return HandOut(PatchFileText(Page->Panel.Data())); }
+EMSCRIPTEN_KEEPALIVE double PatchesJoin() { return Page->Panel.Data().Join; }
 // The join factor moved.
-EMSCRIPTEN_KEEPALIVE const char* ChangeJoin(double K) { return Outcome(Panel.ChangeJoin(K)); }
+EMSCRIPTEN_KEEPALIVE const char* ChangeJoin(double K) { return OutcomeJson(Page->Panel.ChangeJoin(K)); }
 
 // A link to the view the picture shows (the panel's texts before the first
 // picture), as its fields in order, JSON [[name, text], ...]: the five
@@ -225,8 +234,8 @@ EMSCRIPTEN_KEEPALIVE const char* ChangeJoin(double K) { return Outcome(Panel.Cha
 // they are the program's own, so that the link of the described data stays
 // as short as ever.
 EMSCRIPTEN_KEEPALIVE const char* LinkFields() {
-  const TPanelTexts texts = Shown.value_or(Panel.Texts());
-  const TPatchData& data = Panel.Data();
+  const TPanelTexts texts = Page->Shown.value_or(Page->Panel.Texts());
+  const TPatchData& data = Page->Panel.Data();
   TJsonList fields('[');
   auto add = [&](const char* Name, const std::string& Value) {
     fields.Add(TJsonList('[').Add(JsonString(Name)).Add(JsonString(Value)).Close());
@@ -268,7 +277,7 @@ EMSCRIPTEN_KEEPALIVE const char* OpenLink(const char* Alfa, const char* Beta, co
   give(TPanelField::X1, X1);
   give(TPanelField::X2, X2);
   give(TPanelField::Y1, Y1);
-  return Started(Panel.OpenView(given));
+  return Started(Page->Panel.OpenView(given));
 }
 
 }  // extern "C"

@@ -18,9 +18,7 @@
 #include "readoutedit.h"
 #include "spinedit.h"
 
-TControl_Panel* Control_Panel = nullptr;
 TDraw3D* Draw3D = nullptr;
-TPatchModel PatchModel;
 
 namespace {
 
@@ -75,8 +73,6 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
       StaticText12(Build<QLabel>("StaticText12", this)),
       SpinEditAlfa(Build<TSpinEdit>("SpinEditAlfa", this)),
       SpinEditBeta(Build<TSpinEdit>("SpinEditBeta", this)) {
-  Control_Panel = this;
-
   setWindowTitle(QString::fromUtf8(PanelWindow.Title));
   setFont(FormFont(QString::fromUtf8(FormFontFamily), FormFontHeight));
   move(PanelWindow.Left, PanelWindow.Top);
@@ -104,13 +100,12 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
     const TPanelField field = FieldAt(i);
     auto* edit = findChild<TEdit*>(QLatin1String(ControlNameOf(field)));
     Edits[i] = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this, field] { Typed(field); });
     if (auto* spin = qobject_cast<TSpinEdit*>(edit)) {
-      connect(spin, &QLineEdit::textChanged, this, [this, field] { ChangeView(field); });
       connect(spin, &TSpinEdit::StepAsked, this,
               [this, field](int Direction) { Show(Controller->Step(field, Direction)); });
       connect(spin, &TEdit::OnExit, this, [this, field] { Show(Controller->Left(field)); });
     } else {
-      connect(edit, &QLineEdit::textChanged, this, [this, field] { Typed(field); });
       connect(edit, &TEdit::OnExit, this, [this, field] { SetY2(field); });
     }
   }
@@ -127,7 +122,6 @@ TControl_Panel::~TControl_Panel() {
   Draw3D = nullptr;
   ViewWindow.reset();
   Controller.reset();
-  Control_Panel = nullptr;
 }
 
 void TControl_Panel::SetDraw3D() {
@@ -138,7 +132,7 @@ void TControl_Panel::SetDraw3D() {
   Draw3D->PrepareFreshView();
   Draw3D->move(ViewWindowShown.Left, ViewWindowShown.Top);
   Draw3D->show();
-  Controller = std::make_unique<TPanel>(Draw3D->View, PatchModel);
+  Controller = std::make_unique<TPanel>(Draw3D->View);
   new TPictureTurn(Draw3D, Draw3D->Image, *Controller,
                    [this](const TPanelOutcome& Outcome) { Show(Outcome); });
   Patches = new TPatchSource(Draw3D);
@@ -152,8 +146,6 @@ QLineEdit* TControl_Panel::Control(TPanelField Field) const {
 void TControl_Panel::Typed(TPanelField Field) {
   if (!Writing) Show(Controller->Typed(Field, Control(Field)->text().toStdString()));
 }
-
-void TControl_Panel::ChangeView(TPanelField Angle) { Typed(Angle); }
 
 void TControl_Panel::SetY2(TPanelField Field) {
   // Fitted to the window's client area, not to the picture.

@@ -56,9 +56,9 @@ public:
   // Creates, places and shows the view window, and the controller drawing
   // into it.
   void SetDraw3D();
-  // An angle's text changed: the controller draws the grids of the last
-  // "Start" from it.
-  void ChangeView(TPanelField Angle);
+
+  // The angles and both grids the picture is drawn from: the controller's.
+  const TPatchModel& PatchModel() const { return Controller->Model(); }
 
   // Where "Start" takes the control points from; made with the view window,
   // whose menu opens patch files.
@@ -68,7 +68,7 @@ private:
   // The edit that shows Field's text.
   QLineEdit* Control(TPanelField Field) const;
   // A change of Field's text that Show did not write goes to the
-  // controller.
+  // controller (which, for an angle, redraws: its ChangeView).
   void Typed(TPanelField Field);
   // Shows an event's outcome: changed texts into their edits, the picture
   // repainted (or, after a fault, at its next paint) and one box per fault;
@@ -83,7 +83,5 @@ private:
   bool Writing = false;
 };
 
-// The program's two windows and its patch model (angles and both grids).
-extern TControl_Panel* Control_Panel;
+// The program's view window.
 extern TDraw3D* Draw3D;
-extern TPatchModel PatchModel;

@@ -25,9 +25,8 @@ void Run(TPanelOutcome& Outcome, Handler handler) {
 
 const char* ControlNameOf(TPanelField Field) { return ControlNames[static_cast<int>(Field)]; }
 
-TPanel::TPanel(TView3D& View, TPatchModel& Model)
+TPanel::TPanel(TView3D& View)
     : View(View),
-      Model(Model),
       ClientWidth(ViewWindowShown.ClientWidth),
       ClientHeight(ViewWindowShown.ClientHeight) {
   for (int field = 0; field < PanelFieldCount; ++field)
@@ -53,7 +52,7 @@ TPanelOutcome TPanel::Start() {
   if (HasEnded) return outcome;
   outcome.PictureChanged = true;
   Run(outcome, [&] {
-    LoadPatches(Texts(), View, Model, Patches);
+    LoadPatches(Texts(), View, Model_, Patches);
     GridsBuilt = true;
     DrawModel();
   });
@@ -81,7 +80,7 @@ TPanelOutcome TPanel::OpenView(const TGivenTexts& Given) {
 void TPanel::ChangeView(TPanelOutcome& Outcome) {
   Outcome.PictureChanged = true;
   Run(Outcome, [&] {
-    ReadAngles(Text(TPanelField::Alfa), Text(TPanelField::Beta), Model);
+    ReadAngles(Text(TPanelField::Alfa), Text(TPanelField::Beta), Model_);
     DrawModel();
   });
 }
@@ -93,7 +92,7 @@ TPanelOutcome TPanel::ChangeJoin(double K) {
   if (!GridsBuilt) return outcome;
   outcome.PictureChanged = true;
   Run(outcome, [&] {
-    FillPatches(Model.Patch1, Model.Patch2, Patches);
+    FillPatches(Model_.Patch1, Model_.Patch2, Patches);
     DrawModel();
   });
   return outcome;
@@ -117,7 +116,7 @@ void TPanel::FitTopBound(TPanelOutcome& Outcome) {
 }
 
 void TPanel::DrawModel() {
-  DrawBothPatches(View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
+  DrawBothPatches(View, Model_.Patch1, Model_.Patch2, Model_.Alfa, Model_.Beta);
 }
 
 TPanelOutcome TPanel::Typed(TPanelField Field, std::string_view NewText) {

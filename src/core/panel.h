@@ -59,12 +59,13 @@ struct TPanelOutcome {
 class TPanel {
 public:
   // The panel as created: the designed texts, no grids built, drawing into
-  // View and keeping the angles and grids in Model. The face prepares View
-  // (PrepareFreshView) itself.
-  TPanel(TView3D& View, TPatchModel& Model);
+  // View. The face prepares View (PrepareFreshView) itself.
+  explicit TPanel(TView3D& View);
 
   const std::string& Text(TPanelField Field) const;
   TPanelTexts Texts() const;
+  // The patch model: the angles and both grids the picture is drawn from.
+  const TPatchModel& Model() const { return Model_; }
 
   // The data set "Start" builds the grids from: the program's own until
   // another is given. Nothing is drawn until the next "Start".
@@ -134,12 +135,14 @@ private:
   void FitTopBound(TPanelOutcome& Outcome);
   // Both grids of the patch model drawn from its angles.
   void DrawModel();
+  // An angle's text changed: both angles read and the grids of the last
+  // "Start" drawn from them.
   void ChangeView(TPanelOutcome& Outcome);
   void TurnTo(TViewAngles To, TPanelOutcome& Outcome);
   TViewAngles Angles() const;
 
   TView3D& View;
-  TPatchModel& Model;
+  TPatchModel Model_;
   TPatchData Patches = DescribedPatches;
   std::array<std::string, PanelFieldCount> Texts_;
   int ClientWidth, ClientHeight;

@@ -7,7 +7,6 @@
 #include "draw3d.h"
 
 TFreshProgram::TFreshProgram() {
-  PatchModel = TPatchModel{};
   PreviousReporter = SetFaultReporter([this](const QString& Message) { Reports << Message; });
   PreviousHalt = SetHalt([this](int Status) { Halts << Status; });
   ControlPanel = std::make_unique<TControl_Panel>();

@@ -154,7 +154,7 @@ private slots:
     // Start-up stores nothing.
     QCOMPARE(Draw3D->View.X1, 0.0);
     QCOMPARE(Draw3D->View.X2, 0.0);
-    QCOMPARE(PatchModel.Alfa, 0.0);
+    QCOMPARE(Panel().PatchModel().Alfa, 0.0);
   }
 
   // The window's SetImageSize sizes the picture and the widgets showing it

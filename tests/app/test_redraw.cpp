@@ -148,7 +148,7 @@ private slots:
     QCOMPARE(Draw3D->View.X1, -200.0);
     QCOMPARE(Draw3D->View.X2, 300.0);
     QCOMPARE(Draw3D->View.Y1, -300.0);
-    QCOMPARE(PatchModel.Alfa, 20.0);
+    QCOMPARE(Panel().PatchModel().Alfa, 20.0);
   }
 };
 

@@ -46,7 +46,7 @@ private slots:
              QString());
     QCOMPARE(Difference(paints.Shown[1], AnglePicture(Defaults, 45, 30), QStringLiteral("45")),
              QString());
-    QCOMPARE(PatchModel.Alfa, 45.0);
+    QCOMPARE(Panel().PatchModel().Alfa, 45.0);
     QVERIFY(Program->Reports.isEmpty());
   }
 
@@ -80,7 +80,7 @@ private slots:
     QCOMPARE(Difference(paints.Shown.back(), alfa ? AnglePicture(Defaults, value, 30)
                                                    : AnglePicture(Defaults, 20, value)),
              QString());
-    QCOMPARE(alfa ? PatchModel.Alfa : PatchModel.Beta, double(value));
+    QCOMPARE(alfa ? Panel().PatchModel().Alfa : Panel().PatchModel().Beta, double(value));
     QVERIFY(Program->Reports.isEmpty());
   }
 

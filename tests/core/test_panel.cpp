@@ -73,8 +73,7 @@ bool SameData(const TPatchData& A, const TPatchData& B) {
 // A panel on a view prepared as a face prepares it.
 struct TRig {
   TView3D View;
-  TPatchModel Model;
-  TPanel Panel{View, Model};
+  TPanel Panel{View};
   TRig() { PrepareFreshView(View); }
 };
 

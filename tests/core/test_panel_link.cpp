@@ -23,8 +23,7 @@ std::uint32_t Bits(std::initializer_list<TPanelField> Fields) {
 
 struct TPanelRun {
   TView3D View;
-  TPatchModel Model;
-  TPanel Panel{View, Model};
+  TPanel Panel{View};
   TPanelRun() { PrepareFreshView(View); }
 };
 

@@ -103,8 +103,7 @@ public:
   TWalk() { PrepareFreshView(View); }
 
   TView3D View;
-  TPatchModel Model;
-  TPanel Panel{View, Model};
+  TPanel Panel{View};
 
   // Does the row's action; what it changed, every event's outcome merged in
   // order. Empty Failed when the row could be done.
