@@ -335,10 +335,10 @@
       const direction = Number(arrow.dataset.step);
       let timer = null;
       const stop = () => { clearTimeout(timer); timer = null; };
+      // A step that ends in a fault ends the repeat, as its outcome says.
       const repeat = (delay) => {
         timer = setTimeout(() => {
-          if (reporting) return stop();
-          run("Step", spin.id, direction);
+          if (run("Step", spin.id, direction).endGesture) return stop();
           repeat(design.angles.repeatIntervalMs);
         }, delay);
       };
@@ -346,7 +346,7 @@
         if (event.button !== 0) return;
         event.preventDefault();
         spin.focus();
-        run("Step", spin.id, direction);
+        if (run("Step", spin.id, direction).endGesture) return;
         capturePointer(arrow, event);
         repeat(design.angles.repeatDelayMs);
       });
@@ -379,9 +379,8 @@
       if (frame !== null) cancelAnimationFrame(frame);
       frame = null;
       if (!dragging || latest === null) return;
-      run("Drag", latest.x, latest.y);
-      // A fault other than the projection's is reported: its box ends the drag.
-      if (reporting || reports.length > 0) end();
+      // A fault ends the drag, as its outcome says.
+      if (run("Drag", latest.x, latest.y).endGesture) end();
     };
     const end = () => {
       if (!dragging) return;

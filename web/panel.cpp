@@ -5,10 +5,12 @@
 //
 // Each event returns its outcome as JSON text:
 //   {"texts":{"SpinEditAlfa":"50"},"values":{"SpinEditAlfa":50},"picture":true,
-//    "faults":["Floating point division by zero."],"ended":false}
+//    "faults":["Floating point division by zero."],"endGesture":true,"ended":false}
 // texts: the controls whose text changed, by name, with their new text;
 // values: the changed spin edits' values; picture: the canvas is to show the
-// picture again; faults: the reports to show, in order; ended: "Exit" ran.
+// picture again; faults: the reports to show, in order; endGesture: a fault
+// ends the drag or the arrow's repeat that caused the event; ended: "Exit"
+// ran.
 // Texts handed out stay valid until the next call that hands out text.
 #include <emscripten/emscripten.h>
 
@@ -92,6 +94,7 @@ const char* OutcomeJson(const TPanelOutcome& Outcome) {
                      .Add("values", values.Close())
                      .Add("picture", Outcome.PictureChanged ? "true" : "false")
                      .Add("faults", faults.Close())
+                     .Add("endGesture", Outcome.EndGesture ? "true" : "false")
                      .Add("ended", Outcome.Ended ? "true" : "false")
                      .Close());
 }

@@ -102,8 +102,11 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
     Edits[i] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, field] { Typed(field); });
     if (auto* spin = qobject_cast<TSpinEdit*>(edit)) {
-      connect(spin, &TSpinEdit::StepAsked, this,
-              [this, field](int Direction) { Show(Controller->Step(field, Direction)); });
+      connect(spin, &TSpinEdit::StepAsked, this, [this, field, spin](int Direction) {
+        const TPanelOutcome outcome = Controller->Step(field, Direction);
+        if (outcome.EndGesture) spin->EndRepeat();
+        Show(outcome);
+      });
       connect(spin, &TEdit::OnExit, this, [this, field] { Show(Controller->Left(field)); });
     } else {
       connect(edit, &TEdit::OnExit, this, [this, field] { SetY2(field); });

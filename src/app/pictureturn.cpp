@@ -25,12 +25,7 @@ TPictureTurn::TPictureTurn(QWidget* TurnWindow, QWidget* TurnPicture, TPanel& Tu
 
 bool TPictureTurn::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == Picture && PictureEvent(Event)) return true;
-  if (Watched == Window) {
-    // A fault report's box takes the pointer, and the button's release
-    // with it: the drag is over.
-    if (Event->type() == QEvent::WindowBlocked && Panel.Dragging()) EndDrag();
-    if (KeyEvent(Event)) return true;
-  }
+  if (Watched == Window && KeyEvent(Event)) return true;
   return QObject::eventFilter(Watched, Event);
 }
 
@@ -105,7 +100,10 @@ void TPictureTurn::Follow() {
   FollowPosted = false;
   if (!Panel.Dragging() || Showing) return;
   const QScopedValueRollback<bool> busy(Showing, true);
-  Show(Panel.Drag(Latest.x(), Latest.y()));
+  const TPanelOutcome outcome = Panel.Drag(Latest.x(), Latest.y());
+  // Its fault's box takes the pointer, and the button's release with it.
+  if (outcome.EndGesture) EndDrag();
+  Show(outcome);
 }
 
 void TPictureTurn::EndDrag() {

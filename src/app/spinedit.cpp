@@ -1,7 +1,6 @@
 #include "spinedit.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -63,9 +62,10 @@ void TSpinEdit::ArrowPressed(QToolButton* Button) {
   if (Stepping) return;
   const QScopedValueRollback<bool> busy(Stepping, true);
   emit StepAsked(Button == UpButton ? +1 : -1);
-  // If the step's fault report took the mouse button's release, stop
-  // repeating.
-  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) Button->setDown(false);
+}
+
+void TSpinEdit::EndRepeat() {
+  for (QToolButton* arrow : {UpButton, DownButton}) arrow->setDown(false);
 }
 
 bool TSpinEdit::eventFilter(QObject* Watched, QEvent* Event) {

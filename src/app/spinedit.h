@@ -30,6 +30,9 @@ public:
   QToolButton* const UpButton;
   QToolButton* const DownButton;
 
+  // An arrow held down stops asking: its step ended in a fault.
+  void EndRepeat();
+
 signals:
   // An arrow or the Up or Down key: one step up (+1) or down (-1).
   void StepAsked(int Direction);

@@ -18,6 +18,7 @@ void Run(TPanelOutcome& Outcome, Handler handler) {
     handler();
   } catch (const FloatFault& Fault) {
     Outcome.Faults.push_back(Fault.Kind);
+    Outcome.EndGesture = true;
   }
 }
 
@@ -74,6 +75,7 @@ TPanelOutcome TPanel::OpenView(const TGivenTexts& Given) {
   outcome.ChangedTexts |= started.ChangedTexts;
   outcome.PictureChanged = started.PictureChanged;
   outcome.Faults = std::move(started.Faults);
+  outcome.EndGesture = started.EndGesture;
   return outcome;
 }
 

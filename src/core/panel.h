@@ -48,6 +48,9 @@ struct TPanelOutcome {
   // The faults that ended handlers, in the order they struck; each is
   // reported as its own error box.
   std::vector<FloatFaultKind> Faults;
+  // A fault was reported: the gesture that caused the event (a drag on the
+  // picture, an arrow held down) ends here, and the face ends it.
+  bool EndGesture = false;
   // "Exit" ran: the face hides the view window and ends.
   bool Ended = false;
 

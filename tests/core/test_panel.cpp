@@ -185,6 +185,8 @@ void CheckCases(const std::vector<TEventCase>& Cases) {
     }
     EXPECT_EQ(got.PictureChanged, c.Picture.has_value());
     EXPECT_EQ(FaultTexts(got.Faults), FaultTexts(c.Faults));
+    // A drag or an arrow's repeat ends on a fault, and only on one.
+    EXPECT_EQ(got.EndGesture, !c.Faults.empty());
     EXPECT_FALSE(got.Ended);
     const std::string name = "panel-event-" + std::to_string(++number);
     if (c.Picture)
