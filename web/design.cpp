@@ -2,7 +2,8 @@
 // builds the panel's controls from it: every control with its kind, place,
 // text, accessible name and description, a spin edit's value and, for a
 // label, its font and the control it names; the form's font; the angles'
-// range, step and arrow repeat times; the titles of both windows.
+// help, range, step, arrows and repeat times; the picture's summary, turning
+// help and turn keys; the join factor's slider; the titles of both windows.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -11,7 +12,9 @@
 #include "json.h"
 #include "panel.h"
 #include "paneldesign.h"
+#include "patchfile.h"
 #include "spinrules.h"
+#include "turn.h"
 
 namespace {
 
@@ -59,6 +62,29 @@ std::string Control(const TControlDesign& Design) {
   return control.Close();
 }
 
+// A number as the page's script reads it back, exactly.
+std::string JsonNumber(double Value) { return ExactDecimal(Value); }
+
+std::string TurnKeyNames() {
+  TJsonList names('[');
+  for (const TTurnKey key : TurnKeys) names.Add(JsonString(TurnKeyName(key)));
+  return names.Close();
+}
+
+// The up arrow, then the down arrow.
+std::string Arrows() {
+  TJsonList arrows('[');
+  for (const int direction : {+1, -1}) {
+    const TArrowTexts texts = SpinArrowTexts(direction, AngleRange);
+    arrows.Add(TJsonList('{')
+                   .Add("step", Number(direction))
+                   .Add("accessibleName", JsonString(texts.Name))
+                   .Add("description", JsonString(texts.Description))
+                   .Close());
+  }
+  return arrows.Close();
+}
+
 std::string Design() {
   TJsonList controls('[');
   for (const TControlDesign& design : PanelControls()) controls.Add(Control(design));
@@ -70,7 +96,21 @@ std::string Design() {
                         .Close())
       .Add("view", TJsonList('{').Add("title", JsonString(ViewWindowShown.Title)).Close())
       .Add("font", Font(FormFontFamily, FormFontHeight))
+      .Add("picture", TJsonList('{')
+                          .Add("summary", JsonString(PictureDesign.Summary))
+                          .Add("turnHelp", JsonString(PictureDesign.TurnHelp))
+                          .Add("turnKeys", TurnKeyNames())
+                          .Close())
+      .Add("join", TJsonList('{')
+                       .Add("min", JsonNumber(JoinDesign.Min))
+                       .Add("max", JsonNumber(JoinDesign.Max))
+                       .Add("step", JsonNumber(JoinDesign.Step))
+                       .Add("label", JsonString(JoinDesign.Label))
+                       .Add("help", JsonString(JoinDesign.Help))
+                       .Close())
       .Add("angles", TJsonList('{')
+                         .Add("help", JsonString(SpinHelp(AngleRange)))
+                         .Add("arrows", Arrows())
                          .Add("min", Number(AngleRange.MinValue))
                          .Add("max", Number(AngleRange.MaxValue))
                          .Add("step", Number(AngleRange.Increment))

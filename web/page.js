@@ -215,9 +215,9 @@
     panel.style.width = design.panel.width + "px";
     panel.style.height = design.panel.height + "px";
     panel.style.fontFamily = `${JSON.stringify(design.font.family)}, var(--fallback-fonts)`;
-    const angles = design.angles;
-    $("AngleHelp").textContent = `Whole degrees; Up and Down step by ${angles.step} between ` +
-      `${angles.min} and ${angles.max}; every change redraws`;
+    $("AngleHelp").textContent = design.angles.help;
+    canvas.setAttribute("aria-label", design.picture.summary);
+    $("TurnHelp").textContent = design.picture.turnHelp;
     for (const control of design.controls) panel.append(...make(control));
   }
 
@@ -259,9 +259,9 @@
           "aria-label": control.accessibleName, "aria-describedby": "AngleHelp", title: control.description }, text));
         edit.value = control.text;
         spin.append(edit);
-        for (const [step, name] of [[1, "up"], [-1, "down"]])
-          spin.append(element("button", { class: "arrow " + name, type: "button", tabindex: -1,
-            "aria-label": "Step " + name, "data-spin": id, "data-step": step }));
+        for (const arrow of design.angles.arrows)
+          spin.append(element("button", { class: "arrow " + (arrow.step > 0 ? "up" : "down"), type: "button",
+            tabindex: -1, "aria-label": arrow.accessibleName, "data-spin": id, "data-step": arrow.step }));
         return [spin];
       }
       default: {
@@ -419,13 +419,15 @@
     canvas.addEventListener("contextmenu", (event) => {
       if (pointerType !== "mouse") event.preventDefault();
     });
-    const keys = { ArrowLeft: "Left", ArrowRight: "Right", ArrowUp: "Up", ArrowDown: "Down" };
+    // The arrow keys: "ArrowLeft" turns as the engine's "Left" does.
     canvas.addEventListener("keydown", (event) => {
-      if (!(event.key in keys) || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
+      const key = event.key.replace(/^Arrow/, "");
+      if (key === event.key || !design.picture.turnKeys.includes(key) || event.altKey || event.ctrlKey ||
+          event.metaKey || event.shiftKey)
         return;
       event.preventDefault();
       keyTime = event.timeStamp;
-      run("Key", keys[event.key]);
+      run("Key", key);
       keyTime = null;
     });
   }
@@ -466,7 +468,7 @@
     watchScale();
     fitTexts();
     $("Start_Button").focus();
-    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { run, download });
+    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { run, download, design });
     openLink();
     window.Quiltmere.ready = true;
   }

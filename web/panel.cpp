@@ -189,14 +189,13 @@ EMSCRIPTEN_KEEPALIVE const char* Step(const char* Control, int Direction) {
 }
 EMSCRIPTEN_KEEPALIVE const char* Exit() { return OutcomeJson(Page->Panel.Exit()); }
 
-// Turning the view on the picture. Key: "Left", "Right", "Up" or "Down".
+// Turning the view on the picture. Key: a turn key's name (TurnKeyName).
 // Pointer positions are in CSS pixels.
 EMSCRIPTEN_KEEPALIVE int Turnable() { return Page->Panel.Turnable() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* Key(const char* Name) {
-  static constexpr const char* Names[] = {"Left", "Right", "Up", "Down"};
-  for (int k = 0; k < 4; ++k)
-    if (!std::strcmp(Names[k], Name)) return Turned(Page->Panel.Key(static_cast<TTurnKey>(k)));
-  std::abort();  // the script names only these
+  const std::optional<TTurnKey> key = TurnKeyNamed(Name);
+  if (!key) std::abort();  // the script names only the design's turn keys
+  return Turned(Page->Panel.Key(*key));
 }
 EMSCRIPTEN_KEEPALIVE int Press(double X, double Y) { return Page->Panel.Press(X, Y) ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* Drag(double X, double Y) { return Turned(Page->Panel.Drag(X, Y)); }

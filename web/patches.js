@@ -21,7 +21,8 @@
     $("PatchText").value = engine.PatchesText();
     edited = false;
     const k = engine.PatchesJoin();
-    $("JoinSlider").value = String(Math.min(2, Math.max(0, k)));
+    const join = page.design.join;
+    $("JoinSlider").value = String(Math.min(join.max, Math.max(join.min, k)));
     $("JoinValue").textContent = String(k);
   }
 
@@ -46,6 +47,10 @@
   }
 
   function wire() {
+    const join = page.design.join;
+    for (const limit of ["min", "max", "step"]) $("JoinSlider")[limit] = String(join[limit]);
+    $("JoinLabel").textContent = join.label;
+    $("JoinHelp").textContent = join.help;
     $("PatchText").addEventListener("input", () => { edited = true; });
     $("ApplyPatches").addEventListener("click", () =>
       apply(new TextEncoder().encode($("PatchText").value), "text"));

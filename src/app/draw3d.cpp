@@ -40,10 +40,8 @@ TDraw3D::TDraw3D(QWidget* Parent)
   Image->setObjectName(QStringLiteral("Image"));
   MemoryImage->setObjectName(QStringLiteral("MemoryImage"));
   Image->Picture = &View.Bitmap;
-  Image->setAccessibleName(QStringLiteral("Picture"));
-  Image->setAccessibleDescription(QStringLiteral(
-      "Two bicubic Bezier patches joined with continuous first derivatives, seen from the "
-      "panel's angles: red and blue control nets, green and magenta surface curves"));
+  Image->setAccessibleName(QString::fromUtf8(PictureDesign.Name));
+  Image->setAccessibleDescription(QString::fromUtf8(PictureDesign.Description));
   MemoryImage->hide();
   View.LineLog = &Lines;
   new TPictureCommands(this, View.Bitmap, Lines);

@@ -6,14 +6,14 @@
 #include <QToolButton>
 
 #include "mousepress.h"
+#include "paneldesign.h"
 #include "spineditaccessible.h"
 
 namespace {
 
 constexpr int ArrowWidth = 15;
 
-QToolButton* MakeArrow(Qt::ArrowType Arrow, const QString& Name, const QString& Description,
-                       QWidget* Parent) {
+QToolButton* MakeArrow(Qt::ArrowType Arrow, const TArrowTexts& Texts, QWidget* Parent) {
   auto* button = new QToolButton(Parent);
   button->setArrowType(Arrow);
   button->setAutoRepeat(true);
@@ -22,8 +22,8 @@ QToolButton* MakeArrow(Qt::ArrowType Arrow, const QString& Name, const QString& 
   // Clicking an arrow gives the focus to the edit, as clicking its text does.
   button->setFocusPolicy(Qt::NoFocus);
   button->setCursor(Qt::ArrowCursor);
-  button->setAccessibleName(Name);
-  button->setAccessibleDescription(Description);
+  button->setAccessibleName(QString::fromStdString(Texts.Name));
+  button->setAccessibleDescription(QString::fromStdString(Texts.Description));
   return button;
 }
 
@@ -32,11 +32,8 @@ QToolButton* MakeArrow(Qt::ArrowType Arrow, const QString& Name, const QString& 
 TSpinEdit::TSpinEdit(const TSpinRange& SpinRange, const QString& Text, QWidget* Parent)
     : TEdit(Text, Parent),
       Range(SpinRange),
-      UpButton(MakeArrow(Qt::UpArrow, QStringLiteral("Step up"),
-                         QStringLiteral("Raises the value by %1").arg(SpinRange.Increment), this)),
-      DownButton(MakeArrow(Qt::DownArrow, QStringLiteral("Step down"),
-                           QStringLiteral("Lowers the value by %1").arg(SpinRange.Increment),
-                           this)) {
+      UpButton(MakeArrow(Qt::UpArrow, SpinArrowTexts(+1, SpinRange), this)),
+      DownButton(MakeArrow(Qt::DownArrow, SpinArrowTexts(-1, SpinRange), this)) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(SpinEditAccessibleFactory);
     return true;

@@ -75,3 +75,26 @@ const TLabelDesign Labels[] = {
 }  // namespace
 
 std::span<const TLabelDesign> PanelLabels() { return Labels; }
+
+TArrowTexts SpinArrowTexts(int Direction, const TSpinRange& Range) {
+  const std::string by = std::to_string(Range.Increment);
+  if (Direction > 0) return {"Step up", "Raises the value by " + by};
+  return {"Step down", "Lowers the value by " + by};
+}
+
+std::string SpinHelp(const TSpinRange& Range) {
+  return "Whole degrees; Up and Down step by " + std::to_string(Range.Increment) + " between " +
+         std::to_string(Range.MinValue) + " and " + std::to_string(Range.MaxValue) +
+         "; every change redraws";
+}
+
+const TPictureDesign PictureDesign{
+    "Picture", "Two bicubic Bezier patches joined with continuous first derivatives",
+    "Two bicubic Bezier patches joined with continuous first derivatives, seen from the "
+    "panel's angles: red and blue control nets, green and magenta surface curves",
+    "After Start, drag the picture or press the arrow keys to turn the view"};
+
+const TJoinDesign JoinDesign{
+    0, 2, 0.01, "Join K",
+    "1 joins the patches smoothly; another K keeps the tangent plane only, 0 makes a crease; "
+    "every change redraws"};

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "spinrules.h"
 
 // The panel's form font.
 constexpr const char* FormFontFamily = "MS Sans Serif";
@@ -54,3 +57,33 @@ struct TLabelDesign {
   const char* Control;
 };
 std::span<const TLabelDesign> PanelLabels();
+
+// The accessible name and description of a spin edit's arrow that steps by
+// Direction (+1 up, -1 down) in Range.
+struct TArrowTexts {
+  std::string Name, Description;
+};
+TArrowTexts SpinArrowTexts(int Direction, const TSpinRange& Range);
+
+// The help on spin edits of Range, as the web page gives the angles' edits.
+std::string SpinHelp(const TSpinRange& Range);
+
+// The picture: its accessible name; a summary of what it shows (the web
+// page's name for it); the description, which adds how it is drawn; and
+// how it is turned (the web page's help on it).
+struct TPictureDesign {
+  const char* Name;
+  const char* Summary;
+  const char* Description;
+  const char* TurnHelp;
+};
+extern const TPictureDesign PictureDesign;
+
+// The join factor K's slider on the web page: its range and step, its
+// label and its help. It starts at the data set's K.
+struct TJoinDesign {
+  double Min, Max, Step;
+  const char* Label;
+  const char* Help;
+};
+extern const TJoinDesign JoinDesign;

@@ -129,3 +129,14 @@ TViewAngles TDragTurn::Move(double X, double Y) {
   Shown = Settle(Shown, Aim, Sign(dAlfa), Sign(dBeta));
   return Shown;
 }
+
+const char* TurnKeyName(TTurnKey Key) {
+  constexpr const char* names[] = {"Left", "Right", "Up", "Down"};
+  return names[static_cast<int>(Key)];
+}
+
+std::optional<TTurnKey> TurnKeyNamed(std::string_view Name) {
+  for (const TTurnKey key : TurnKeys)
+    if (Name == TurnKeyName(key)) return key;
+  return std::nullopt;
+}

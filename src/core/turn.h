@@ -49,6 +49,11 @@ std::optional<std::string> TurnedAngleText(std::string_view Current, std::int32_
                                            const TSpinRange& Range);
 
 enum class TTurnKey { Left, Right, Up, Down };
+constexpr TTurnKey TurnKeys[] = {TTurnKey::Left, TTurnKey::Right, TTurnKey::Up, TTurnKey::Down};
+// A key's name ("Left", "Right", "Up", "Down"), which the web page's key
+// names end in; the key of a name, or none.
+const char* TurnKeyName(TTurnKey Key);
+std::optional<TTurnKey> TurnKeyNamed(std::string_view Name);
 
 // An arrow key: Right and Left turn Alfa up and down by TurnKeyStep, Up and
 // Down turn Beta up and down, as the panel's Up and Down keys step it.

@@ -112,8 +112,7 @@ TEvent Step(TPanelField Field, int Direction) {
           [=](TPanel& P) { return P.Step(Field, Direction); }};
 }
 TEvent Key(TTurnKey TurnKey) {
-  constexpr const char* names[] = {"Left", "Right", "Up", "Down"};
-  return {std::string("key ") + names[static_cast<int>(TurnKey)],
+  return {std::string("key ") + TurnKeyName(TurnKey),
           [=](TPanel& P) { return P.Key(TurnKey); }};
 }
 // A press on the picture, a move DX, DY pixels away, and no release.

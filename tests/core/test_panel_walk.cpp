@@ -56,16 +56,6 @@ std::optional<TPanelField> FieldNamed(std::string_view Name) {
   return std::nullopt;
 }
 
-std::optional<TTurnKey> TurnKeyNamed(std::string_view Name) {
-  constexpr std::pair<const char*, TTurnKey> keys[] = {{"Left", TTurnKey::Left},
-                                                       {"Right", TTurnKey::Right},
-                                                       {"Up", TTurnKey::Up},
-                                                       {"Down", TTurnKey::Down}};
-  for (const auto& [name, key] : keys)
-    if (Name == name) return key;
-  return std::nullopt;
-}
-
 // The control after Name in the panel's Tab order, round to the first.
 std::string NextInTabOrder(std::string_view Name) {
   std::vector<std::string> order;
