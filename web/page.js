@@ -114,21 +114,32 @@
 
   // A link that opens this page on the view shown.
   function viewLink() {
-    const fields = JSON.parse(engine.LinkFields());
-    const fragment = fields.map(([key, value]) => key + "=" + encodeURIComponent(value)).join("&");
-    return location.href.split("#")[0] + "#" + fragment;
+    return location.href.split("#")[0] + "#" + engine.ViewLink();
   }
 
-  // Opens the view a link names: its texts in the panel, its data set, and
-  // "Start".
+  // Hands BYTES to USE(address, size) in the engine's memory, cut one byte
+  // past LIMIT (the engine says when there are more than it reads); returns
+  // what USE returns.
+  function withBytes(bytes, limit, use) {
+    if (bytes.length > limit + 1) bytes = bytes.subarray(0, limit + 1);
+    const at = engine.module._malloc(Math.max(1, bytes.length));
+    engine.module.HEAPU8.set(bytes, at);
+    try {
+      return use(at, bytes.length);
+    } finally {
+      engine.module._free(at);
+    }
+  }
+
+  // Opens the view the page's link names (TPanel::OpenLink): its texts, its
+  // data set, "Start". A link that does not read changes nothing, and the
+  // Patches section says why.
   function openLink() {
-    const params = new URLSearchParams(location.hash.slice(1));
-    const field = (key) => (params.has(key) ? params.get(key) : null);
-    const outcome = JSON.parse(engine.OpenLink(field("alfa"), field("beta"), field("x1"), field("x2"),
-      field("y1"), field("patches"), field("join")));
-    if (window.QuiltmerePatches && (params.has("patches") || params.has("join")))
-      window.QuiltmerePatches.linkRead(outcome.patches || "");
-    if ("texts" in outcome) show(outcome);
+    const outcome = JSON.parse(withBytes(new TextEncoder().encode(location.hash.slice(1)),
+      engine.LinkLimit(), engine.OpenLink));
+    if (window.QuiltmerePatches && (outcome.refused !== "" || outcome.data))
+      window.QuiltmerePatches.linkRead(outcome.refused);
+    show(outcome);
   }
 
   function download(blob, name) {
@@ -448,8 +459,10 @@
       Drag: text("Drag", "number", "number"),
       Release: module._Release,
       ChangeJoin: text("ChangeJoin", "number"),
-      OpenLink: text("OpenLink", "string", "string", "string", "string", "string", "string", "string"),
-      LinkFields: text("LinkFields"),
+      LinkLimit: module._LinkLimit,
+      OpenLink: text("OpenLink", "number", "number"),
+      ViewLink: text("ViewLink"),
+      module,
       FitStretch: module._FitStretch,
       PictureSvg: text("PictureSvg"),
       CopiedMs: module._CopiedMs,
@@ -468,7 +481,7 @@
     watchScale();
     fitTexts();
     $("Start_Button").focus();
-    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { run, download, design });
+    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { run, show, download, withBytes, design });
     openLink();
     window.Quiltmere.ready = true;
   }

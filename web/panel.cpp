@@ -5,12 +5,14 @@
 //
 // Each event returns its outcome as JSON text:
 //   {"texts":{"SpinEditAlfa":"50"},"values":{"SpinEditAlfa":50},"picture":true,
-//    "faults":["Floating point division by zero."],"endGesture":true,"ended":false}
+//    "faults":["Floating point division by zero."],"endGesture":true,
+//    "data":false,"refused":"","ended":false}
 // texts: the controls whose text changed, by name, with their new text;
 // values: the changed spin edits' values; picture: the canvas is to show the
 // picture again; faults: the reports to show, in order; endGesture: a fault
-// ends the drag or the arrow's repeat that caused the event; ended: "Exit"
-// ran.
+// ends the drag or the arrow's repeat that caused the event; data: the data
+// set changed; refused: why what the event was given did not read, or "";
+// ended: "Exit" ran.
 // Texts handed out stay valid until the next call that hands out text.
 #include <emscripten/emscripten.h>
 
@@ -30,6 +32,7 @@
 #include "svgtext.h"
 #include "textfit.h"
 #include "view3d.h"
+#include "viewlink.h"
 
 namespace {
 
@@ -47,10 +50,6 @@ struct TPagePanel {
   // The time spent copying the bitmap for the canvas, summed in
   // milliseconds: the page's speed figures tell it from the drawing.
   double CopyMs = 0;
-  // The texts of the view the picture shows, for a link to it: those
-  // "Start" last read, with the angles of the last redraw; none before the
-  // first picture.
-  std::optional<TPanelTexts> Shown;
 };
 
 std::unique_ptr<TPagePanel> Page;
@@ -73,7 +72,7 @@ const char* HandOut(std::string Text) {
 
 // The outcome for the script; the picture, when drawn into, copied for the
 // canvas first.
-const char* OutcomeJson(const TPanelOutcome& Outcome) {
+const char* OutcomeJson(const TPanelOutcome& Outcome, const std::string& Refused = {}) {
   const TPanel& panel = Page->Panel;
   if (Outcome.PictureChanged) {
     const double begun = emscripten_get_now();
@@ -95,24 +94,10 @@ const char* OutcomeJson(const TPanelOutcome& Outcome) {
                      .Add("picture", Outcome.PictureChanged ? "true" : "false")
                      .Add("faults", faults.Close())
                      .Add("endGesture", Outcome.EndGesture ? "true" : "false")
+                     .Add("data", Outcome.DataChanged ? "true" : "false")
+                     .Add("refused", JsonString(Refused))
                      .Add("ended", Outcome.Ended ? "true" : "false")
                      .Close());
-}
-
-// The outcome of "Start": the picture shows what the panel reads.
-const char* Started(const TPanelOutcome& Outcome) {
-  Page->Shown = Page->Panel.Texts();
-  return OutcomeJson(Outcome);
-}
-
-// The outcome of an event that may have redrawn for an angle.
-const char* Turned(const TPanelOutcome& Outcome) {
-  if (Outcome.PictureChanged) {
-    if (!Page->Shown) Page->Shown = Page->Panel.Texts();
-    Page->Shown->Alfa = Page->Panel.Text(TPanelField::Alfa);
-    Page->Shown->Beta = Page->Panel.Text(TPanelField::Beta);
-  }
-  return OutcomeJson(Outcome);
 }
 
 // The field whose control is named Name: a name the page has from the
@@ -124,38 +109,12 @@ TPanelField FieldNamed(const char* Name) {
   std::abort();
 }
 
-// The 72 coordinates of a data set in file order, exactly, joined by "_".
-std::string LinkPointsOf(const TPatchData& Data) {
-  std::string link;
-  for (int n = 0; n < DataPointCount; ++n) {
-    const TPoint3D& p = DataPoint(Data, n);
-    for (const double v : {p.x, p.y, p.z}) {
-      if (!link.empty()) link += '_';
-      link += ExactDecimal(v);
-    }
-  }
-  return link;
-}
-
 // Reads Bytes as a patch file named Name: when it reads, it is the data set
 // "Start" draws from; else Why says why and the data set stays.
 bool UseData(std::string_view Bytes, const char* Name, std::string& Why) {
   const std::optional<TPatchData> data = ReadPatchText(Bytes, Name, Why);
   if (data) Page->Panel.UseData(*data);
   return data.has_value();
-}
-
-// A link's coordinates (empty for the program's own) and K (empty for 1)
-// as a patch file, one point a line.
-std::string LinkPatchFile(const char* Points, const char* Join) {
-  const std::string points = *Points ? Points : LinkPointsOf(DescribedPatches);
-  std::string file = std::string("join ") + (*Join ? Join : "1") + "\n";
-  int gaps = 0;
-  for (const char c : points) {
-    if (c != '_') file += c;
-    else file += ++gaps % 3 == 0 ? '\n' : ' ';
-  }
-  return file + '\n';
 }
 
 }  // namespace
@@ -177,15 +136,15 @@ EMSCRIPTEN_KEEPALIVE int PictureWidthOf() { return Page->View.ImageWidth(); }
 EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return Page->View.ImageHeight(); }
 
 // The panel's events (panel.h), controls named by their design names.
-EMSCRIPTEN_KEEPALIVE const char* Start() { return Started(Page->Panel.Start()); }
+EMSCRIPTEN_KEEPALIVE const char* Start() { return OutcomeJson(Page->Panel.Start()); }
 EMSCRIPTEN_KEEPALIVE const char* Typed(const char* Control, const char* NewText) {
-  return Turned(Page->Panel.Typed(FieldNamed(Control), NewText));
+  return OutcomeJson(Page->Panel.Typed(FieldNamed(Control), NewText));
 }
 EMSCRIPTEN_KEEPALIVE const char* Left(const char* Control) {
-  return Turned(Page->Panel.Left(FieldNamed(Control)));
+  return OutcomeJson(Page->Panel.Left(FieldNamed(Control)));
 }
 EMSCRIPTEN_KEEPALIVE const char* Step(const char* Control, int Direction) {
-  return Turned(Page->Panel.Step(FieldNamed(Control), Direction));
+  return OutcomeJson(Page->Panel.Step(FieldNamed(Control), Direction));
 }
 EMSCRIPTEN_KEEPALIVE const char* Exit() { return OutcomeJson(Page->Panel.Exit()); }
 
@@ -195,10 +154,10 @@ EMSCRIPTEN_KEEPALIVE int Turnable() { return Page->Panel.Turnable() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* Key(const char* Name) {
   const std::optional<TTurnKey> key = TurnKeyNamed(Name);
   if (!key) std::abort();  // the script names only the design's turn keys
-  return Turned(Page->Panel.Key(*key));
+  return OutcomeJson(Page->Panel.Key(*key));
 }
 EMSCRIPTEN_KEEPALIVE int Press(double X, double Y) { return Page->Panel.Press(X, Y) ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const char* Drag(double X, double Y) { return Turned(Page->Panel.Drag(X, Y)); }
+EMSCRIPTEN_KEEPALIVE const char* Drag(double X, double Y) { return OutcomeJson(Page->Panel.Drag(X, Y)); }
 EMSCRIPTEN_KEEPALIVE void Release() { Page->Panel.Release(); }
 
 // The stretch (percent) at which a text FullWidth wide in the designed font
@@ -230,56 +189,20 @@ EMSCRIPTEN_KEEPALIVE double PatchesJoin() { return Page->Panel.Data().Join; }
 // The join factor moved.
 EMSCRIPTEN_KEEPALIVE const char* ChangeJoin(double K) { return OutcomeJson(Page->Panel.ChangeJoin(K)); }
 
-// A link to the view the picture shows (the panel's texts before the first
-// picture), as its fields in order, JSON [[name, text], ...]: the five
-// texts, then K unless it is 1 and the 72 coordinates joined by "_" unless
-// they are the program's own, so that the link of the described data stays
-// as short as ever.
-EMSCRIPTEN_KEEPALIVE const char* LinkFields() {
-  const TPanelTexts texts = Page->Shown.value_or(Page->Panel.Texts());
-  const TPatchData& data = Page->Panel.Data();
-  TJsonList fields('[');
-  auto add = [&](const char* Name, const std::string& Value) {
-    fields.Add(TJsonList('[').Add(JsonString(Name)).Add(JsonString(Value)).Close());
-  };
-  add("alfa", texts.Alfa);
-  add("beta", texts.Beta);
-  add("x1", texts.X1);
-  add("x2", texts.X2);
-  add("y1", texts.Y1);
-  if (data.Join != 1) add("join", ExactDecimal(data.Join));
-  const std::string points = LinkPointsOf(data);
-  if (points != LinkPointsOf(DescribedPatches)) add("patches", points);
-  return HandOut(fields.Close());
-}
+// The link to the view the picture shows (TPanel::Link): the text after
+// the page's address and "#".
+EMSCRIPTEN_KEEPALIVE const char* ViewLink() { return HandOut(Page->Panel.Link()); }
 
-// Opens a link's view. Each argument is the link's field, or null when the
-// link has none: the texts alfa, beta, x1, x2, y1; patches, the coordinates
-// joined by "_"; join, K. Data the link names are read first, as a patch
-// file named "link": when they do not read, the result is
-// {"patches":WHY} and nothing changes. A link that names nothing changes
-// nothing: {}. Otherwise the panel opens the view (TPanel::OpenView) and the
-// result is its outcome.
-EMSCRIPTEN_KEEPALIVE const char* OpenLink(const char* Alfa, const char* Beta, const char* X1,
-                                          const char* X2, const char* Y1, const char* Points,
-                                          const char* Join) {
-  if (Points || Join) {
-    std::string why;
-    if (!UseData(LinkPatchFile(Points ? Points : "", Join ? Join : ""), "link", why))
-      return HandOut(TJsonList('{').Add("patches", JsonString(why)).Close());
-  } else if (!Alfa && !Beta && !X1 && !X2 && !Y1) {
-    return HandOut("{}");
-  }
-  TGivenTexts given;
-  auto give = [&](TPanelField Field, const char* Given) {
-    if (Given) given[static_cast<int>(Field)] = Given;
-  };
-  give(TPanelField::Alfa, Alfa);
-  give(TPanelField::Beta, Beta);
-  give(TPanelField::X1, X1);
-  give(TPanelField::X2, X2);
-  give(TPanelField::Y1, Y1);
-  return Started(Page->Panel.OpenView(given));
+// Opens the link of Size bytes at Bytes (the text after "#"; at most
+// LinkLimit bytes are read, one more says the link is too long): the
+// outcome of TPanel::OpenLink, with "refused": why the link did not read,
+// or "".
+EMSCRIPTEN_KEEPALIVE int LinkLimit() { return static_cast<int>(MaxViewLinkBytes); }
+EMSCRIPTEN_KEEPALIVE const char* OpenLink(const char* Bytes, int Size) {
+  std::string why;
+  const TPanelOutcome outcome =
+      Page->Panel.OpenLink(std::string_view(Bytes, static_cast<std::size_t>(Size)), why);
+  return OutcomeJson(outcome, why);
 }
 
 }  // extern "C"

@@ -30,12 +30,8 @@
   // data set and "Start" draws from them. Otherwise the message says why and
   // nothing changes.
   function apply(bytes, name) {
-    const limit = engine.PatchFileLimit() + 1;
-    if (bytes.length > limit) bytes = bytes.subarray(0, limit);
-    const at = module._malloc(Math.max(1, bytes.length));
-    module.HEAPU8.set(bytes, at);
-    const outcome = engine.ApplyPatches(at, bytes.length, name);
-    module._free(at);
+    const outcome = page.withBytes(bytes, engine.PatchFileLimit(),
+      (at, size) => engine.ApplyPatches(at, size, name));
     if (outcome !== 0) {
       say(engine.PatchesMessage());
       return false;
@@ -87,7 +83,8 @@
       wire();
       showData();
     },
-    // A link's data set was read: MESSAGE says why it did not, else is "".
+    // A link that names a data set was opened: MESSAGE says why it did not
+    // read, else is "".
     linkRead(message) {
       say(message);
       if (message === "") showData();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "patch.h"
+#include "viewlink.h"
 #include "worldwindow.h"
 
 namespace {
@@ -52,6 +53,7 @@ TPanelOutcome TPanel::Start() {
   TPanelOutcome outcome;
   if (HasEnded) return outcome;
   outcome.PictureChanged = true;
+  ShownTexts = Texts();
   Run(outcome, [&] {
     LoadPatches(Texts(), View, Model_, Patches);
     GridsBuilt = true;
@@ -79,8 +81,24 @@ TPanelOutcome TPanel::OpenView(const TGivenTexts& Given) {
   return outcome;
 }
 
+TPanelOutcome TPanel::OpenLink(std::string_view Link, std::string& Why) {
+  Why.clear();
+  if (HasEnded) return {};
+  const std::optional<TViewLink> link = ReadViewLink(Link, Why);
+  if (!link || link->Empty()) return {};
+  if (link->Data) Patches = *link->Data;
+  TPanelOutcome outcome = OpenView(link->Texts);
+  outcome.DataChanged = link->Data.has_value();
+  return outcome;
+}
+
+std::string TPanel::Link() const { return ViewLinkText(Shown(), Patches); }
+
 void TPanel::ChangeView(TPanelOutcome& Outcome) {
   Outcome.PictureChanged = true;
+  if (!ShownTexts) ShownTexts = Texts();
+  ShownTexts->Alfa = Text(TPanelField::Alfa);
+  ShownTexts->Beta = Text(TPanelField::Beta);
   Run(Outcome, [&] {
     ReadAngles(Text(TPanelField::Alfa), Text(TPanelField::Beta), Model_);
     DrawModel();

@@ -51,6 +51,8 @@ struct TPanelOutcome {
   // A fault was reported: the gesture that caused the event (a drag on the
   // picture, an arrow held down) ends here, and the face ends it.
   bool EndGesture = false;
+  // The data set changed: a face that shows it shows it again.
+  bool DataChanged = false;
   // "Exit" ran: the face hides the view window and ends.
   bool Ended = false;
 
@@ -93,6 +95,16 @@ public:
   // not reported: "Start" strikes the same fault and reports it), then
   // "Start" runs. The top y bound is never given.
   TPanelOutcome OpenView(const TGivenTexts& Given);
+  // A link to a view opened (viewlink.h). One that does not read changes
+  // nothing, and Why says in one line what is wrong; one that names nothing
+  // changes nothing. Otherwise the data set it names, if any, is the data
+  // set from now on, and its view opens (OpenView).
+  TPanelOutcome OpenLink(std::string_view Link, std::string& Why);
+  // The texts of the view the picture shows: those "Start" last read, with
+  // the angles of the last redraw; before the first picture, the panel's.
+  TPanelTexts Shown() const { return ShownTexts.value_or(Texts()); }
+  // The link to the view the picture shows, on the data set in use.
+  std::string Link() const;
   // The user changed a control's text (typing, pasting, deleting). A
   // world-window edit only keeps it; an angle's change redraws
   // (ChangeView). The same text as before changes nothing; the read-only
@@ -152,4 +164,5 @@ private:
   bool GridsBuilt = false;
   bool HasEnded = false;
   TDragTurn DragTurn;
+  std::optional<TPanelTexts> ShownTexts;
 };

@@ -96,6 +96,16 @@ LINK_TEXTS = [
     ("", "=", "x1=5&y1=6", "漢字", "-300#"),
 ]
 
+# Links that do not read, and the one line each shows: the page opens as
+# the program starts.
+BAD_LINKS = [
+    ("#alfa=35&beta=40&alfa=35", "link: alfa is given twice"),
+    ("#alfa=35&patches=" + "_".join(["1"] * 71), "link: patches holds 71 coordinates, not 72"),
+    ("#alfa=35&patches=" + "_".join(["1"] * 73), "link: patches holds 73 coordinates, not 72"),
+    ("#beta=%FF", "link: beta is not UTF-8 text"),
+    ("#x1=-100&join=1%200", "link: join holds a space, a line end or \"#\", which no number does"),
+]
+
 # Keys in an angle's spin edit after "Start", from the text before them:
 # the text after them. Up and Down step and leave the caret at the end, so
 # typing goes on after the new text, as on the desktop.
@@ -1135,6 +1145,25 @@ class Page(unittest.TestCase):
                          "-12.5 or 3e-4)")
         self.assertEqual(self.pixels(), WHITE)
         self.assertEqual(self.text("PatchText"), self.printed())
+
+    def test_a_bad_link_opens_the_page_as_it_starts(self):
+        for fragment, message in BAD_LINKS:
+            with self.subTest(link=fragment[:40]):
+                self.open(fragment)
+                self.assertEqual(self.patch_message(), message)
+                self.assertEqual(self.texts(), list(OPENING))
+                self.assertEqual(self.pixels(), WHITE)
+                self.assertIsNone(self.fault_text())
+                self.assertEqual(self.text("PatchText"), self.printed())
+        # An over-long link arriving while the page is open changes nothing.
+        self.open("#alfa=35")
+        shown = self.digest()
+        self.js("location.hash = 'alfa=' + '7'.repeat(1 << 20)")
+        self.wait_for("return document.getElementById('PatchMessage').textContent !== ''")
+        self.assertEqual(self.patch_message(), "link: longer than 1048576 bytes")
+        self.assertEqual(self.texts(), ["35"] + list(OPENING[1:]))
+        self.assertEqual(self.digest(), shown)
+        self.assertIsNone(self.fault_text())
 
     # -- screens, touch and accessibility ------------------------------------
 
