@@ -88,6 +88,7 @@ TEST_P(OpenView, WritesTheTextsFitsTheTopBoundAndStarts) {
   const TPanelOutcome outcome = run.Panel.OpenView(c.Given);
   EXPECT_EQ(outcome.ChangedTexts, c.Changed);
   EXPECT_EQ(outcome.Faults, c.Faults);
+  EXPECT_EQ(outcome.EndGesture, !c.Faults.empty());
   EXPECT_TRUE(outcome.PictureChanged);
   EXPECT_FALSE(outcome.Ended);
   const TPanelTexts texts = run.Panel.Texts();
