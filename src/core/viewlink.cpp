@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "patchfile.h"
+
 namespace {
 
 struct TLinkText {

@@ -17,10 +17,10 @@
 
 #include "panel.h"
 #include "patchdata.h"
-#include "patchfile.h"
 
-// A link holds at most this many bytes.
-inline constexpr std::size_t MaxViewLinkBytes = MaxPatchFileBytes;
+// A link holds at most this many bytes (64 KB): far more than a view with
+// its data needs, and an address this long opens in every browser.
+inline constexpr std::size_t MaxViewLinkBytes = 64 * 1024;
 
 // What a link opens.
 struct TViewLink {

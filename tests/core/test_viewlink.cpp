@@ -129,8 +129,8 @@ void PrintTo(const TBadLink& Link, std::ostream* Out) { *Out << Link.Name; }
 
 const TBadLink BadLinks[] = {
     {"OverLong", "alfa=" + std::string(MaxViewLinkBytes - 4, '7'),
-     "link: longer than 1048576 bytes"},
-    {"OverLongAtOnce", std::string(3 * MaxViewLinkBytes, '&'), "link: longer than 1048576 bytes"},
+     "link: longer than 65536 bytes"},
+    {"OverLongAtOnce", std::string(3 * MaxViewLinkBytes, '&'), "link: longer than 65536 bytes"},
     {"ATextTwice", "alfa=1&beta=2&alfa=1", "link: alfa is given twice"},
     {"TwiceOnceEncoded", "x1=1&%78%31=2", "link: x1 is given twice"},
     {"KTwice", "join=1&join=1", "link: join is given twice"},
