@@ -109,14 +109,6 @@ TPanelField FieldNamed(const char* Name) {
   std::abort();
 }
 
-// Reads Bytes as a patch file named Name: when it reads, it is the data set
-// "Start" draws from; else Why says why and the data set stays.
-bool UseData(std::string_view Bytes, const char* Name, std::string& Why) {
-  const std::optional<TPatchData> data = ReadPatchText(Bytes, Name, Why);
-  if (data) Page->Panel.UseData(*data);
-  return data.has_value();
-}
-
 }  // namespace
 
 extern "C" {
@@ -171,18 +163,18 @@ EMSCRIPTEN_KEEPALIVE const char* PictureSvg() {
   return HandOut(SvgText(Page->Lines, Page->View.ImageWidth(), Page->View.ImageHeight(), 1));
 }
 
-// The "Patches" section. ApplyPatches reads Size bytes at Bytes as a patch
-// file named Name; it returns 0 when they read and are the data set from
-// now on (the page then runs "Start"), else 1 and PatchesMessage says why,
-// with the line and column, and the data set stays.
+// The "Patches" section. ApplyPatches reads Size bytes at Bytes (at most
+// PatchFileLimit, one more says the file is too long) as a patch file named
+// Name: when they read they are the data set (TPanel::UseData, which draws
+// them once "Start" has built the grids) and the result is its outcome;
+// otherwise nothing changes and "refused" says why, with the line and column.
 EMSCRIPTEN_KEEPALIVE int PatchFileLimit() { return static_cast<int>(MaxPatchFileBytes); }
-EMSCRIPTEN_KEEPALIVE int ApplyPatches(const char* Bytes, int Size, const char* Name) {
+EMSCRIPTEN_KEEPALIVE const char* ApplyPatches(const char* Bytes, int Size, const char* Name) {
   std::string why;
-  const bool used = UseData(std::string_view(Bytes, static_cast<std::size_t>(Size)), Name, why);
-  HandOut(why);
-  return used ? 0 : 1;
+  const std::optional<TPatchData> data =
+      ReadPatchText(std::string_view(Bytes, static_cast<std::size_t>(Size)), Name, why);
+  return OutcomeJson(data ? Page->Panel.UseData(*data) : TPanelOutcome{}, why);
 }
-EMSCRIPTEN_KEEPALIVE const char* PatchesMessage() { return Page->HandedOut.c_str(); }
 // The data set in use as a patch file.
 EMSCRIPTEN_KEEPALIVE const char* PatchesText() { return HandOut(PatchFileText(Page->Panel.Data())); }
 EMSCRIPTEN_KEEPALIVE double PatchesJoin() { return Page->Panel.Data().Join; }

@@ -1,9 +1,9 @@
 // The page's "Patches" section: the data set as the text of a patch file
 // (pasted, edited or loaded from a file, and downloaded), the join factor K
 // as a slider that redraws while it moves, and the data a link carries.
-// Reading the text and the link's form are the engine's own C++; applied
-// data are the panel's data set, and "Start" draws them; K moves through the
-// panel's ChangeJoin.
+// Reading the text and the link are the engine's own C++; applied data are
+// the panel's data set (TPanel::UseData), drawn at once once "Start" has
+// built the grids; K moves through the panel's ChangeJoin.
 "use strict";
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -27,19 +27,14 @@
   }
 
   // Reads the bytes as a patch file named Name; when they read, they are the
-  // data set and "Start" draws from them. Otherwise the message says why and
-  // nothing changes.
+  // data set, drawn at once once "Start" has built the grids. Otherwise the
+  // message says why and nothing changes.
   function apply(bytes, name) {
-    const outcome = page.withBytes(bytes, engine.PatchFileLimit(),
-      (at, size) => engine.ApplyPatches(at, size, name));
-    if (outcome !== 0) {
-      say(engine.PatchesMessage());
-      return false;
-    }
-    say("");
-    showData();
-    page.run("Start");
-    return true;
+    const outcome = JSON.parse(page.withBytes(bytes, engine.PatchFileLimit(),
+      (at, size) => engine.ApplyPatches(at, size, name)));
+    say(outcome.refused);
+    if (outcome.data) showData();
+    page.show(outcome);
   }
 
   function wire() {
@@ -75,8 +70,7 @@
       page = readyPage;
       engine = {
         PatchFileLimit: module._PatchFileLimit,
-        ApplyPatches: module.cwrap("ApplyPatches", "number", ["number", "number", "string"]),
-        PatchesMessage: module.cwrap("PatchesMessage", "string", []),
+        ApplyPatches: module.cwrap("ApplyPatches", "string", ["number", "number", "string"]),
         PatchesText: module.cwrap("PatchesText", "string", []),
         PatchesJoin: module._PatchesJoin,
       };

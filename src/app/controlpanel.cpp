@@ -139,7 +139,8 @@ void TControl_Panel::SetDraw3D() {
   new TPictureTurn(Draw3D, Draw3D->Image, *Controller,
                    [this](const TPanelOutcome& Outcome) { Show(Outcome); });
   Patches = new TPatchSource(Draw3D);
-  connect(Patches, &TPatchSource::Saved, this, &TControl_Panel::Construction);
+  connect(Patches, &TPatchSource::Opened, this, &TControl_Panel::UseData);
+  connect(Patches, &TPatchSource::Saved, this, &TControl_Panel::UseData);
 }
 
 QLineEdit* TControl_Panel::Control(TPanelField Field) const {
@@ -158,8 +159,15 @@ void TControl_Panel::SetY2(TPanelField Field) {
 
 void TControl_Panel::Construction() {
   if (!Patches->Start()) return;  // a patch file that does not read
-  Controller->UseData(Patches->Data());
-  Show(Controller->Start());
+  Show(Controller->Start(Patches->Data()));
+}
+
+void TControl_Panel::UseData() {
+  const TPanelOutcome outcome = Controller->UseData(Patches->Data());
+  // Drawn as "Start" draws it: the file is watched from now on, as after
+  // "Start" (reading it again finds it as it was just read).
+  if (outcome.PictureChanged) Patches->Start();
+  Show(outcome);
 }
 
 void TControl_Panel::Exit() { Show(Controller->Exit()); }

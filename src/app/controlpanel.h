@@ -48,6 +48,10 @@ public:
   // "Start": the patch source read, then the whole panel, both grids built
   // and drawn.
   void Construction();
+  // The patch source holds a new data set (a file opened, or the watched
+  // file saved): the controller draws it at once once a "Start" has built
+  // the grids, from when on the file is watched.
+  void UseData();
   // "Exit": hides the view window and ends the process.
   void Exit();
   // Leaving the bound edit of Field: stores the bounds and shows the top y

@@ -58,7 +58,9 @@ std::optional<QByteArray> TPatchSource::ReadBytes(const QString& FilePath, QStri
 
 bool TPatchSource::Open(const QString& FilePath, QString& Why) {
   const std::optional<QByteArray> bytes = ReadBytes(FilePath, Why);
-  return bytes && Take(FilePath, *bytes, Why);
+  if (!bytes || !Take(FilePath, *bytes, Why)) return false;
+  emit Opened();
+  return true;
 }
 
 bool TPatchSource::Take(const QString& FilePath, const QByteArray& FileBytes, QString& Why) {

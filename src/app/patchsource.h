@@ -46,6 +46,8 @@ public:
   bool Start();
 
 signals:
+  // A file was opened and read; Data() holds what it holds.
+  void Opened();
   // The watched file was saved and read; Data() holds what it holds.
   void Saved();
 

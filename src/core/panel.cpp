@@ -62,6 +62,20 @@ TPanelOutcome TPanel::Start() {
   return outcome;
 }
 
+TPanelOutcome TPanel::Start(const TPatchData& Data) {
+  if (HasEnded) return {};
+  Patches = Data;
+  return Start();
+}
+
+TPanelOutcome TPanel::UseData(const TPatchData& Data) {
+  if (HasEnded) return {};
+  Patches = Data;
+  TPanelOutcome outcome = GridsBuilt ? Start() : TPanelOutcome{};
+  outcome.DataChanged = true;
+  return outcome;
+}
+
 TPanelOutcome TPanel::OpenView(const TGivenTexts& Given) {
   TPanelOutcome outcome;
   if (HasEnded) return outcome;

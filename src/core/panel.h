@@ -73,11 +73,13 @@ public:
   const TPatchModel& Model() const { return Model_; }
 
   // The data set "Start" builds the grids from: the program's own until
-  // another is given. Nothing is drawn until the next "Start".
+  // another is given.
   const TPatchData& Data() const { return Patches; }
-  void UseData(const TPatchData& Data) {
-    if (!HasEnded) Patches = Data;
-  }
+  // A new data set (opened, applied, loaded, or a watched file saved): once
+  // a "Start" has built the grids it is drawn at once, as "Start" draws it
+  // (the whole panel read); before the first "Start" it only becomes the
+  // data set.
+  TPanelOutcome UseData(const TPatchData& Data);
   // The join factor changed: the grids of the last "Start" get the new
   // second patch and are drawn again, as an angle change draws them; before
   // the first "Start" only the factor changes.
@@ -89,6 +91,9 @@ public:
 
   // "Start" (Construction): the whole panel read, both grids built, drawn.
   TPanelOutcome Start();
+  // "Start" from Data, which is the data set from now on: a face whose data
+  // are read again at each "Start" (a patch file) hands them in here.
+  TPanelOutcome Start(const TPatchData& Data);
   // A whole view opened at once (a link to it): the texts given are written
   // in without redrawing, the fitted top y bound is shown as leaving an edit
   // shows it, but quietly (a fault there leaves its text as it was, and is

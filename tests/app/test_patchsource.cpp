@@ -78,21 +78,29 @@ private slots:
     QCOMPARE(Draw3D->contextMenuPolicy(), Qt::ActionsContextMenu);
   }
 
-  // Opening draws nothing; the next "Start" draws from the file, and a
-  // cancelled dialog changes nothing.
+  // Before the first "Start" opening draws nothing and the next "Start"
+  // draws from the file; after it, opening draws at once as "Start" does.
+  // A cancelled dialog changes nothing.
   void theNextStartDrawsFromTheOpenedFile() {
     const TPatchData data = RandomPatchData(31, 250, 0.45);
     QVERIFY(Write(File("mine.txt"), Text(data)));
-    Panel().Construction();
     QVERIFY(OpenByKeys(File("mine.txt")));
     QCOMPARE(Asked, 1);
     QVERIFY(Failures.isEmpty());
-    QCOMPARE(Shown(DescribedPatches, QStringLiteral("before")), QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture(), QStringLiteral("before")), QString());
     Panel().Construction();
     QCOMPARE(Shown(data, QStringLiteral("started")), QString());
+    const TPatchData other = RandomPatchData(32, 200, 1.25);
+    QVERIFY(Write(File("other.txt"), Text(other)));
+    QVERIFY(OpenByKeys(File("other.txt")));
+    QCOMPARE(Shown(other, QStringLiteral("opened after Start")), QString());
+    // Drawn as "Start" draws it: watched from now on.
+    QVERIFY(Write(File("other.txt"), Text(data)));
+    QTRY_COMPARE(Shown(data, QStringLiteral("saved after opening")), QString());
+    QVERIFY(Program->Reports.isEmpty());
 
     QVERIFY(OpenByKeys(QString()));
-    QCOMPARE(Asked, 2);
+    QCOMPARE(Asked, 3);
     Panel().Construction();
     QCOMPARE(Shown(data, QStringLiteral("after a cancel")), QString());
     QVERIFY(Program->Reports.isEmpty());

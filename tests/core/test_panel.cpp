@@ -133,8 +133,7 @@ TEvent Join(double K) {
 }
 TEvent UseData(const TPatchData& Data) {
   return {"use other data", [=](TPanel& P) {
-            P.UseData(Data);
-            return TPanelOutcome{};
+            return P.UseData(Data);
           }};
 }
 TEvent Sized(int W, int H) {
@@ -482,27 +481,43 @@ TEST(Panel, TheJoinFactorRedrawsTheGridsOfTheLastStart) {
   EXPECT_EQ(rig->Panel.Data().Join, 0.4);
 }
 
-TEST(Panel, OtherDataIsDrawnFromTheNextStart) {
+TEST(Panel, OtherDataAreDrawnAtOnceOnceStartHasBuiltTheGrids) {
   const TPatchData moved = MovedData();
   TPatchData movedJoined = moved;
   movedJoined.Join = 0.4;
   CheckCases({
-      {"before Start nothing is drawn", {}, UseData(moved), {}, std::nullopt},
-      {"Start draws it", {UseData(moved)}, Start(), {}, TPanelTexts{}, {}, moved},
-      {"after Start nothing is drawn", {Start()}, UseData(moved), {}, std::nullopt},
-      {"an angle still draws the grids of the last Start",
-       {Start(), UseData(moved)},
-       Type(Alfa, "45"),
-       {{Alfa, "45"}},
-       With({{Alfa, "45"}})},
-      {"the next Start draws it", {Start(), UseData(moved)}, Start(), {}, TPanelTexts{}, {},
+      {"before Start they only become the data set", {}, UseData(moved), {}, std::nullopt},
+      {"Start draws them", {UseData(moved)}, Start(), {}, TPanelTexts{}, {}, moved},
+      {"after Start they are drawn at once", {Start()}, UseData(moved), {}, TPanelTexts{}, {},
        moved},
+      {"as Start draws them, the whole panel read",
+       {Start(), Type(X1, "-100"), Type(Alfa, "45")},
+       UseData(moved),
+       {},
+       With({{X1, "-100"}, {Alfa, "45"}}),
+       {},
+       moved},
+      {"an angle draws them", {Start(), UseData(moved)}, Type(Alfa, "45"), {{Alfa, "45"}},
+       With({{Alfa, "45"}}), {}, moved},
+      {"a fault on the way is reported",
+       {Start(), Type(X2, "-300")},
+       UseData(moved),
+       {},
+       With({{X2, "-300"}}),
+       {DivisionByZero},
+       moved},
+      {"a Start that faulted before building the grids: they only become the data set",
+       {Type(Y1, "1e999"), Start()},
+       UseData(moved),
+       {},
+       std::nullopt},
       {"with its join factor", {UseData(moved), Join(0.4), Start()}, Key(TTurnKey::Up),
        {{Beta, "35"}}, With({{Beta, "35"}}), {}, movedJoined},
   });
   auto rig = std::make_unique<TRig>();
   EXPECT_TRUE(SameData(rig->Panel.Data(), DescribedPatches));
-  rig->Panel.UseData(moved);
+  // The outcome says the data set changed, for a face that shows it.
+  EXPECT_TRUE(rig->Panel.UseData(moved).DataChanged);
   EXPECT_TRUE(SameData(rig->Panel.Data(), moved));
 }
 

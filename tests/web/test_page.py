@@ -1012,9 +1012,18 @@ class Page(unittest.TestCase):
         self.open()
         data = patch_file(3, 0.8)
         path = self.patch_path("mine.txt", data)
+        # Before the first "Start" applied data only become the data set,
+        # which "Start" draws; from then on applying draws at once.
         self.paste_patches(data)
         self.assertEqual(self.patch_message(), "")
         self.assertEqual(self.slider(), "0.8")
+        self.assertEqual(self.pixels(), WHITE)
+        self.click("Start_Button")
+        self.assert_picture(*OPENING, options=("--patches", path))
+        other = patch_file(7, 1.3)
+        self.paste_patches(other)
+        self.assert_picture(*OPENING, options=("--patches", self.patch_path("other.txt", other)))
+        self.paste_patches(data)
         self.assert_picture(*OPENING, options=("--patches", path))
         self.assertEqual(self.text("PatchText"), self.printed("--patches", path))
 
@@ -1084,8 +1093,9 @@ class Page(unittest.TestCase):
 
     def test_a_loaded_file_draws_and_downloads_as_the_render_tool_prints_it(self):
         # A file as an editor on another system may save it: a byte-order
-        # mark and CRLF line ends.
+        # mark and CRLF line ends. After "Start" it is drawn at once.
         self.open()
+        self.click("Start_Button")
         # A click on "Load file" reaches the input and would open its
         # picker (kept shut here), and one on "Download" reaches no picker.
         self.js("""window.picked = 0;
@@ -1158,9 +1168,9 @@ class Page(unittest.TestCase):
         # An over-long link arriving while the page is open changes nothing.
         self.open("#alfa=35")
         shown = self.digest()
-        self.js("location.hash = 'alfa=' + '7'.repeat(1 << 20)")
+        self.js("location.hash = 'alfa=' + '7'.repeat(1 << 16)")
         self.wait_for("return document.getElementById('PatchMessage').textContent !== ''")
-        self.assertEqual(self.patch_message(), "link: longer than 1048576 bytes")
+        self.assertEqual(self.patch_message(), "link: longer than 65536 bytes")
         self.assertEqual(self.texts(), ["35"] + list(OPENING[1:]))
         self.assertEqual(self.digest(), shown)
         self.assertIsNone(self.fault_text())
