@@ -1,6 +1,6 @@
 // The page's panel: the control panel's controller (panel.h) over the
-// page's view, its events exported for the page's script,
-// and the picture handed out as RGBA bytes for a canvas. The script passes
+// page's view, its events exported for the page's script, and the picture
+// handed out as RGBA bytes for a canvas. The script passes
 // events in and shows what comes out.
 //
 // Each event returns its outcome as JSON text:
@@ -13,7 +13,6 @@
 // ends the drag or the arrow's repeat that caused the event; data: the data
 // set changed; refused: why what the event was given did not read, or "";
 // ended: "Exit" ran.
-// Texts handed out stay valid until the next call that hands out text.
 #include <emscripten/emscripten.h>
 
 #include <array>

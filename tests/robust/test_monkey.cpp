@@ -39,22 +39,21 @@ std::uint8_t* MarkerPixel(TBitmap& bitmap = Draw3D->View.Bitmap) {
   return bitmap.ScanLine(bitmap.Height() - 1) + 3 * (bitmap.Width() - 1);
 }
 
-// What the engine draws for the program's stored bounds and patch model, and
-// the message of the fault that stopped it, if one did.
+// What the engine draws for the program's stored bounds and its panel's
+// patch model, and the message of the fault that stopped it, if one did.
 struct TEngineDrawing {
   TView3D View;
   QString Fault;
 };
 
-void DrawStoredState(TEngineDrawing& Out) {
+void DrawStoredState(const TPatchModel& Model, TEngineDrawing& Out) {
   PrepareFreshView(Out.View);
   Out.Fault.clear();
   Out.View.X1 = Draw3D->View.X1;
   Out.View.X2 = Draw3D->View.X2;
   Out.View.Y1 = Draw3D->View.Y1;
   try {
-    DrawBothPatches(Out.View, PatchModel.Patch1, PatchModel.Patch2, PatchModel.Alfa,
-                    PatchModel.Beta);
+    DrawBothPatches(Out.View, Model.Patch1, Model.Patch2, Model.Alfa, Model.Beta);
   } catch (const FloatFault& fault) {
     Out.Fault = FaultMessage(fault);
   }
@@ -218,7 +217,8 @@ private:
     std::memcpy(MarkerPixel(), Marker, 3);
     std::memcpy(MarkerPixel(Shown), Marker, 3);
     const qsizetype reportsBefore = Program.Reports.size();
-    const double alfa = PatchModel.Alfa, beta = PatchModel.Beta;
+    const TPatchModel& model = Panel.PatchModel();
+    const double alfa = model.Alfa, beta = model.Beta;
 
     Action();
     QCoreApplication::processEvents();
@@ -228,7 +228,7 @@ private:
       if (!IsFaultMessage(report)) return Fail("unknown report \"" + report.toStdString() + "\"");
     const bool drew = std::memcmp(MarkerPixel(), Marker, 3) != 0;
     if (!drew) {
-      if (PatchModel.Alfa != alfa || PatchModel.Beta != beta)
+      if (model.Alfa != alfa || model.Beta != beta)
         return Fail("the angles changed but nothing was drawn");
       if (IsStart && reports.isEmpty()) return Fail("\"Start\" drew nothing and reported nothing");
       if (const std::string d = PictureDifference(Draw3D->View.Bitmap, Shown, "monkey-unchanged");
@@ -237,7 +237,7 @@ private:
       return true;
     }
     ++Drawings;
-    DrawStoredState(Engine);
+    DrawStoredState(model, Engine);
     if (const std::string d =
             PictureDifference(Draw3D->View.Bitmap, Engine.View.Bitmap, "monkey-drawn");
         !d.empty())
@@ -255,7 +255,7 @@ private:
     Failure = QString::fromStdString(Why + "; last steps:" + log) +
               QStringLiteral("\nstored bounds %1, %2, %3; angles %4, %5; reports: %6")
                   .arg(Draw3D->View.X1).arg(Draw3D->View.X2).arg(Draw3D->View.Y1)
-                  .arg(PatchModel.Alfa).arg(PatchModel.Beta)
+                  .arg(Panel.PatchModel().Alfa).arg(Panel.PatchModel().Beta)
                   .arg(Program.Reports.join(QStringLiteral(" | ")));
     return false;
   }
