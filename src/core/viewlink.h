@@ -20,7 +20,7 @@
 
 // A link holds at most this many bytes (64 KB): far more than a view with
 // its data needs, and an address this long opens in every browser.
-inline constexpr std::size_t MaxViewLinkBytes = 64 * 1024;
+inline constexpr std::size_t MaxViewLinkBytes = std::size_t{64} * 1024;
 
 // What a link opens.
 struct TViewLink {
