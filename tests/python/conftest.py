@@ -3,6 +3,7 @@ package is held against."""
 
 import io
 import os
+import pathlib
 import subprocess
 
 import numpy
@@ -17,7 +18,7 @@ class ToolRun:
         self.status = completed.returncode
         self.stderr = completed.stderr.decode()
         self.stdout = completed.stdout
-        self.bytes = open(out, "rb").read() if out and os.path.exists(out) else None
+        self.bytes = pathlib.Path(out).read_bytes() if out and os.path.exists(out) else None
 
     def rgb(self):
         """The PNG decoded by Pillow, rows of R, G, B."""
