@@ -40,6 +40,10 @@ echo "package: $deb"
 # No error and no warning. Of the informational and pedantic tags, only these
 # may remain, each for the reason given:
 allowed_tags=(
+  # The page (usr/share/quiltmere/quiltmere.html) is the program itself, run
+  # in a browser or copied to a course site, not documentation; it lies
+  # where programs keep their data, so that it can be found to be copied.
+  package-contains-documentation-outside-usr-share-doc
 )
 lintian --pedantic --display-info --tag-display-limit 0 "$deb" \
   >"$work/lintian.log" 2>"$work/lintian.err" || true

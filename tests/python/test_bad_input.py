@@ -73,6 +73,8 @@ def test_bad_argument_is_named(name):
     with pytest.raises(kind) as caught:
         call()
     assert named in str(caught.value)
+    # Arguments are named as Python names them, not as the tool's options.
+    assert "--" not in str(caught.value)
 
 
 def test_points_are_taken_as_numbers_in_any_layout():
