@@ -5,8 +5,8 @@
     cmake --build build --target quiltmere-bench _quiltmere
     PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py build
 
-Prints both medians and their ratio; the target is draw() within 1.5 times
-the native Start.
+Prints the medians of both by the wall clock and in CPU time, and their
+ratios; the target is draw() within 1.5 times the native Start.
 """
 
 import json
@@ -29,26 +29,29 @@ def native():
                          check=True, capture_output=True, text=True).stdout
     runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    return statistics.median(b["real_time"] * scale[b["time_unit"]] for b in runs)
+    return {clock: statistics.median(b[f"{clock}_time"] * scale[b["time_unit"]] for b in runs)
+            for clock in ("real", "cpu")}
 
 
-def python(calls=2000):
+def python(calls=1000):
     quiltmere.draw()
-    times = []
+    times = {"real": [], "cpu": []}
     for _ in range(REPETITIONS):
-        start = time.perf_counter()
-        for _ in range(calls):
-            quiltmere.draw()
-        times.append((time.perf_counter() - start) / calls)
-    return statistics.median(times)
+        for clock, now in (("real", time.perf_counter), ("cpu", time.thread_time)):
+            start = now()
+            for _ in range(calls):
+                quiltmere.draw()
+            times[clock].append((now() - start) / calls)
+    return {clock: statistics.median(t) for clock, t in times.items()}
 
 
 def main():
     start_native = native()
     start_python = python()
-    print(f"native FreshStart   {start_native * 1e6:8.1f} us")
-    print(f"quiltmere.draw()    {start_python * 1e6:8.1f} us")
-    print(f"draw / FreshStart   {start_python / start_native:8.2f}  (target: at most 1.5)")
+    for clock in ("real", "cpu"):
+        print(f"{clock:4} native FreshStart {start_native[clock] * 1e6:8.1f} us, "
+              f"quiltmere.draw() {start_python[clock] * 1e6:8.1f} us, "
+              f"ratio {start_python[clock] / start_native[clock]:.2f} (target: at most 1.5)")
 
 
 if __name__ == "__main__":

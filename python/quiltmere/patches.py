@@ -107,7 +107,7 @@ class Patches:
 
 def as_patches(patches):
     """What the patches argument names, as Patches: None (the program's own),
-    Patches, a path, a patch file's text (a str with a line end), or a
+    Patches, a path, a patch file's text (a str with a newline), or a
     (24, 3) array."""
     if patches is None:
         return Patches.described()
@@ -116,7 +116,7 @@ def as_patches(patches):
     if isinstance(patches, pathlib.PurePath):
         return Patches.read(patches)
     if isinstance(patches, str):
-        if "\n" in patches or "\r" in patches:
+        if "\n" in patches:
             return Patches.parse(patches)
         return Patches.read(patches)
     if isinstance(patches, (bytes, bytearray)):
