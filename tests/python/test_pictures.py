@@ -85,7 +85,15 @@ def test_view_is_the_render_tools(name, render):
     scale = keywords.get("scale", 1)
     assert picture.rgb.shape == (505 * scale, 500 * scale, 3)
     assert picture.rgb.dtype == numpy.uint8
-    assert numpy.array_equal(picture.rgb, tool.rgb())
+    if scale <= 4:
+        assert numpy.array_equal(picture.rgb, tool.rgb())
+    else:
+        # Too big to decode quickly: every block of scale x scale pixels is
+        # the tool's pixel at scale 1.
+        small = render(*tool_args(**{**keywords, "scale": 1})).rgb()
+        blocks = picture.rgb.reshape(505, scale, 500, scale, 3)
+        assert numpy.array_equal(blocks, numpy.broadcast_to(small[:, None, :, None, :],
+                                                             blocks.shape))
 
 
 @pytest.fixture
