@@ -5,8 +5,9 @@
     cmake --build build --target quiltmere-bench _quiltmere
     PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py build
 
-Prints the medians of both by the wall clock and in CPU time, and their
-ratios; the target is draw() within 1.5 times the native Start.
+The two are timed in turns, ten times each; prints the medians of both by
+the wall clock and in CPU time, and the median of the ten ratios; the
+target is draw() within 1.5 times the native Start.
 """
 
 import json
@@ -24,34 +25,34 @@ REPETITIONS = 10
 
 
 def native():
+    """One median of FreshStart, by the wall clock and in CPU time."""
     out = subprocess.run([str(build / "quiltmere-bench"), "--benchmark_filter=^FreshStart$",
-                          f"--benchmark_repetitions={REPETITIONS}", "--benchmark_format=json"],
+                          "--benchmark_min_time=0.3", "--benchmark_format=json"],
                          check=True, capture_output=True, text=True).stdout
-    runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    return {clock: statistics.median(b[f"{clock}_time"] * scale[b["time_unit"]] for b in runs)
-            for clock in ("real", "cpu")}
+    [run] = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
+    return {clock: run[f"{clock}_time"] * scale for clock in ("real", "cpu")}
 
 
 def python(calls=1000):
-    quiltmere.draw()
-    times = {"real": [], "cpu": []}
-    for _ in range(REPETITIONS):
-        for clock, now in (("real", time.perf_counter), ("cpu", time.thread_time)):
-            start = now()
-            for _ in range(calls):
-                quiltmere.draw()
-            times[clock].append((now() - start) / calls)
-    return {clock: statistics.median(t) for clock, t in times.items()}
+    """The mean of calls draw()s, by the wall clock and in CPU time."""
+    wall, cpu = time.perf_counter(), time.thread_time()
+    for _ in range(calls):
+        quiltmere.draw()
+    return {"real": (time.perf_counter() - wall) / calls, "cpu": (time.thread_time() - cpu) / calls}
 
 
 def main():
-    start_native = native()
-    start_python = python()
+    # Taken in turns, so that both see the same load on a shared machine.
+    quiltmere.draw()
+    runs = [(native(), python()) for _ in range(REPETITIONS)]
     for clock in ("real", "cpu"):
-        print(f"{clock:4} native FreshStart {start_native[clock] * 1e6:8.1f} us, "
-              f"quiltmere.draw() {start_python[clock] * 1e6:8.1f} us, "
-              f"ratio {start_python[clock] / start_native[clock]:.2f} (target: at most 1.5)")
+        start_native = statistics.median(n[clock] for n, _ in runs)
+        start_python = statistics.median(p[clock] for _, p in runs)
+        ratio = statistics.median(p[clock] / n[clock] for n, p in runs)
+        print(f"{clock:4} native FreshStart {start_native * 1e6:8.1f} us, "
+              f"quiltmere.draw() {start_python * 1e6:8.1f} us, "
+              f"median ratio {ratio:.2f} (target: at most 1.5)")
 
 
 if __name__ == "__main__":

@@ -28,6 +28,10 @@ def text(name, value):
     A whole float angle is that whole number; any other float is written
     as the shortest text that reads back to it.
     """
+    if type(value) is str:
+        return value
+    if type(value) is int:
+        return str(value)
     if isinstance(value, str):
         return value
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
@@ -51,6 +55,8 @@ def join_text(join):
 
 
 def whole_text(name, value):
+    if type(value) is int:
+        return str(value)
     if isinstance(value, bool) or not isinstance(value, numbers.Integral):
         raise TypeError(f"{name} takes a whole number, not {type(value).__name__}")
     return str(int(value))
