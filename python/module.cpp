@@ -18,14 +18,16 @@
 #include <tuple>
 #include <vector>
 
+#include "animation.h"
 #include "faultmessage.h"
-#include "gifpicture.h"
 #include "options.h"
 #include "patchdata.h"
 #include "patchfile.h"
 #include "picturefile.h"
 #include "pngpicture.h"
+#include "progress.h"
 #include "start.h"
+#include "views.h"
 
 namespace py = pybind11;
 
@@ -236,9 +238,8 @@ private:
   std::optional<FloatFaultKind> Fault;
 };
 
-// The views (every Beta for each Alfa) as one animated GIF, each drawn as a
-// freshly started program would; a view whose drawing faults is left out,
-// as the render tool leaves it out. Returns the GIF's bytes (None when
+// The views (every Beta for each Alfa) as one animated GIF, drawn and put
+// together as the render tool does it. Returns the GIF's bytes (None when
 // every view faulted) and the views left out, with their fault texts.
 std::pair<std::optional<py::bytes>, std::vector<std::tuple<std::string, std::string, std::string>>>
 Turntable(const TTexts& Texts, const std::vector<std::string>& Alfas,
@@ -249,37 +250,40 @@ Turntable(const TTexts& Texts, const std::vector<std::string>& Alfas,
   if (Scale < 1 || Scale > MaxPictureScale)
     throw py::value_error("scale takes a whole number from 1 to " +
                           std::to_string(MaxPictureScale) + ", not " + std::to_string(Scale));
-  const TPatchData data = Joined(Patches, Join);
-  TPanelTexts panel = PanelTexts(Texts);
+  TRenderOptions options;
+  options.Panel = PanelTexts(Texts);
+  options.Alfas = Alfas;
+  options.Betas = Betas;
+  options.Patches = Joined(Patches, Join);
+  options.Format = TPictureFormat::Gif;
+  options.Scale = Scale;
+  options.FrameDelay = Delay;
   std::vector<std::tuple<std::string, std::string, std::string>> left;
   QByteArray made;
   QString why;
-  bool any = false;
+  bool begun = false;
   {
     py::gil_scoped_release unlocked;
     QBuffer buffer(&made);
-    buffer.open(QIODevice::WriteOnly);
-    TGifAnimation gif(buffer, Scale, Delay);
-    for (const std::string& alfa : Alfas)
-      for (const std::string& beta : Betas) {
-        panel.Alfa = alfa;
-        panel.Beta = beta;
-        TView3D view;
-        TPatchModel model;
-        if (const std::optional<FloatFaultKind> fault = FreshStart(panel, view, model, data)) {
-          left.emplace_back(alfa, beta, FaultReportText(*fault));
-          continue;
-        }
-        any = true;
-        if (!gif.Add(view.Bitmap)) {
-          why = gif.Error();
+    TViewAnimation animation(buffer, [&] { return buffer.open(QIODevice::WriteOnly); }, Scale,
+                             Delay);
+    // No progress line: Python shows none.
+    TProgress silent(0, false, {TProgress::TClock::now, [](const std::string&) {}});
+    DrawViews(options, silent, [&](const TDrawn& View) -> std::optional<int> {
+      switch (animation.Take(View.View.Bitmap, View.Fault)) {
+        case TViewAnimation::TTaken::Added: break;
+        case TViewAnimation::TTaken::LeftOut:
+          left.emplace_back(View.Alfa, View.Beta, FaultReportText(*View.Fault));
           break;
-        }
+        case TViewAnimation::TTaken::Failed: why = animation.Error(); return 1;
       }
-    if (any && why.isEmpty() && !gif.Finish()) why = gif.Error();
+      return std::nullopt;
+    });
+    begun = animation.Begun();
+    if (begun && why.isEmpty() && !animation.Finish()) why = animation.Error();
   }
   if (!why.isEmpty()) throw std::runtime_error(why.toStdString());
-  if (!any) return {std::nullopt, left};
+  if (!begun) return {std::nullopt, left};
   return {py::bytes(made.constData(), static_cast<std::size_t>(made.size())), left};
 }
 
