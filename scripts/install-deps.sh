@@ -10,7 +10,11 @@
 # the engine's tests as WebAssembly; libxdamage-dev lets the drag latency
 # benchmark see the screen change; xclip pastes into the real program and
 # python3-pyatspi with at-spi2-core and dbus reads its texts from outside in
-# the panel walk on Xvfb). The two test clients Debian lacks come
+# the panel walk on Xvfb; pybind11-dev, python3-pybind11, python3-dev and
+# python3-numpy build the Python package, python3-pytest tests it,
+# python3-nbclient with python3-ipykernel runs the example notebook
+# headless, python3-nbconvert renders it to HTML for the README's picture,
+# and python3-ipywidgets gives the package's sliders). The two test clients Debian lacks come
 # from the npm registry at the versions tests/web/package-lock.json pins:
 # puppeteer-core, which drives Firefox over WebDriver BiDi (it downloads no
 # browser), and the accessibility checker axe-core.
@@ -32,6 +36,8 @@ packages=(
   emscripten nodejs node-acorn googletest
   chromium chromium-driver python3-selenium python3-pil
   firefox-esr webkit2gtk-driver
+  pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pytest
+  python3-nbclient python3-ipykernel python3-nbconvert python3-ipywidgets
 )
 # npm comes with some builds of nodejs, and as a package of its own with
 # Debian's.

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "animation.h"
 #include "fpfault.h"
 #include "fullwrite.h"
-#include "gifpicture.h"
 #include "options.h"
 #include "patchdata.h"
 #include "patchfile.h"
 #include "picturefile.h"
 #include "progress.h"
 #include "vectorpicture.h"
-#include "start.h"
+#include "views.h"
 
 namespace {
 
@@ -144,44 +144,6 @@ long ViewCount(const TRenderOptions& Options) {
   return static_cast<long>(Options.Alfas.size() * Options.Betas.size());
 }
 
-// One drawn view of the run.
-struct TDrawn {
-  const TView3D& View;
-  const TLineLog& Lines;
-  const std::string &Alfa, &Beta;
-  std::optional<FloatFaultKind> Fault;
-  int Number;
-};
-
-// Draws the views in order, each as a freshly started program would, and
-// hands each to Take, which returns an exit status to stop with, or
-// nothing to go on. What Take writes to stderr must clear the progress
-// line first.
-template <typename TTake>
-std::optional<int> DrawViews(const TRenderOptions& Options, TProgress& Progress, TTake Take) {
-  // The vector formats are drawn from the lines the engine logs.
-  TLineLog lines;
-  const bool vector =
-      Options.Format == TPictureFormat::Svg || Options.Format == TPictureFormat::Pdf;
-  int number = 0;
-  for (const std::string& alfa : Options.Alfas) {
-    for (const std::string& beta : Options.Betas) {
-      TPanelTexts texts = Options.Panel;
-      texts.Alfa = alfa;
-      texts.Beta = beta;
-      // A view of its own for each, as a freshly started program has.
-      TView3D view;
-      if (vector) view.LineLog = &lines;
-      TPatchModel model;
-      const std::optional<FloatFaultKind> fault = FreshStart(texts, view, model, Options.Patches);
-      if (const std::optional<int> stop = Take(TDrawn{view, lines, alfa, beta, fault, number++}))
-        return stop;
-      Progress.Step();
-    }
-  }
-  return std::nullopt;
-}
-
 // Every view its own picture: numbered files for ranges, or PNGs one after
 // another on stdout. A faulting view is written as far as it was drawn.
 int WritePictures(const TRenderOptions& Options) {
@@ -209,14 +171,19 @@ int WritePictures(const TRenderOptions& Options) {
   return faulted ? ExitFault : ExitOk;
 }
 
-// The views of the ranges as one animated GIF. A faulting view is left
-// out, so that the animation does not flash an unfinished picture. The
-// file is begun at the first view drawn whole, and removed if a write
-// fails.
+// The views of the ranges as one animated GIF, which leaves out a view
+// that faults. The file is begun at the first view drawn whole, and removed
+// if a write fails.
 int WriteAnimation(const TRenderOptions& Options) {
   const bool toStdout = Options.Out == "-";
   QFile file(QString::fromLocal8Bit(Options.Out));
-  std::optional<TGifAnimation> gif;
+  TViewAnimation animation(
+      file,
+      [&] {
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+        return toStdout ? file.open(stdout, mode) : file.open(mode | QIODevice::Truncate);
+      },
+      Options.Scale, Options.FrameDelay);
   TProgress progress(ViewCount(Options));
   bool faulted = false;
   auto fail = [&](const QString& Why) {
@@ -226,31 +193,27 @@ int WriteAnimation(const TRenderOptions& Options) {
   };
   const std::optional<int> stopped =
       DrawViews(Options, progress, [&](const TDrawn& View) -> std::optional<int> {
-        if (View.Fault) {
-          progress.Clear();
-          std::fprintf(stderr, "%s (alfa %s, beta %s): %s. The view is left out.\n",
-                       Options.Out.c_str(), View.Alfa.c_str(), View.Beta.c_str(),
-                       FloatFault(*View.Fault).what());
-          faulted = true;
-          return std::nullopt;
+        switch (animation.Take(View.View.Bitmap, View.Fault)) {
+          case TViewAnimation::TTaken::Added: break;
+          case TViewAnimation::TTaken::LeftOut:
+            progress.Clear();
+            std::fprintf(stderr, "%s (alfa %s, beta %s): %s. The view is left out.\n",
+                         Options.Out.c_str(), View.Alfa.c_str(), View.Beta.c_str(),
+                         FloatFault(*View.Fault).what());
+            faulted = true;
+            break;
+          case TViewAnimation::TTaken::Failed: return fail(animation.Error());
         }
-        if (!gif) {
-          const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-          if (!(toStdout ? file.open(stdout, mode) : file.open(mode | QIODevice::Truncate)))
-            return fail(file.errorString());
-          gif.emplace(file, Options.Scale, Options.FrameDelay);
-        }
-        if (!gif->Add(View.View.Bitmap)) return fail(gif->Error());
         return std::nullopt;
       });
   if (stopped) return *stopped;
   progress.Clear();
-  if (!gif) {
+  if (!animation.Begun()) {
     std::fprintf(stderr, "quiltmere-render: every view faulted, so '%s' is not written\n",
                  Options.Out.c_str());
     return ExitFault;
   }
-  if (!gif->Finish()) return fail(gif->Error());
+  if (!animation.Finish()) return fail(animation.Error());
   return faulted ? ExitFault : ExitOk;
 }
 

@@ -40,6 +40,10 @@ echo "package: $deb"
 # No error and no warning. Of the informational and pedantic tags, only these
 # may remain, each for the reason given:
 allowed_tags=(
+  # The page (usr/share/quiltmere/quiltmere.html) is the program itself, run
+  # in a browser or copied to a course site, not documentation; it lies
+  # where programs keep their data, so that it can be found to be copied.
+  package-contains-documentation-outside-usr-share-doc
 )
 lintian --pedantic --display-info --tag-display-limit 0 "$deb" \
   >"$work/lintian.log" 2>"$work/lintian.err" || true
@@ -80,6 +84,10 @@ has_dep() { printf '%s\n' "${dep_names[@]}" | grep -qxF -- "$1"; }
 for p in libqt6core6 libqt6gui6 libqt6widgets6; do
   has_dep "$p" || fail "Depends does not name the Qt runtime package $p"
 done
+# The Python package runs on Debian's python3 with its NumPy.
+for p in python3 python3-numpy; do
+  has_dep "$p" || fail "Depends does not name $p, which the Python package needs"
+done
 # In Debian 12 qt6-qpa-plugins holds only the VNC plugin: nothing we load.
 has_dep qt6-qpa-plugins && fail "Depends names qt6-qpa-plugins, which holds no plugin we load"
 recommends=$(field Recommends)
@@ -95,7 +103,9 @@ for e in ./usr/bin/quiltmere ./usr/bin/quiltmere-render \
          ./usr/share/icons/hicolor/scalable/apps/quiltmere.svg \
          ./usr/share/metainfo/org.example.quiltmere.metainfo.xml \
          ./usr/share/man/man1/quiltmere.1.gz ./usr/share/man/man1/quiltmere-render.1.gz \
-         ./usr/share/doc/quiltmere/copyright ./usr/share/doc/quiltmere/changelog.gz; do
+         ./usr/share/doc/quiltmere/copyright ./usr/share/doc/quiltmere/changelog.gz \
+         ./usr/share/quiltmere/quiltmere.html \
+         ./usr/lib/python3/dist-packages/quiltmere/__init__.py; do
   has_entry "$e" || fail "the package lacks $e"
 done
 for e in "${entries[@]}"; do
@@ -127,10 +137,12 @@ owner() {
   done
   return 1
 }
-for b in "${bins[@]}"; do
+extensions=("$root"/usr/lib/python3/dist-packages/quiltmere/_quiltmere.cpython-*.so)
+[ ${#extensions[@]} -eq 1 ] || fail "the Python package should hold one extension, holds ${#extensions[@]}"
+for b in "${bins[@]}" "${extensions[@]}"; do
   name=${b##*/}
-  [ -x "$b" ] || { fail "$name is not executable"; continue; }
-  file -b "$b" | grep -q '^ELF' || { fail "$name is not an ELF program"; continue; }
+  [ -x "$b" ] || [[ "$name" == *.so ]] || { fail "$name is not executable"; continue; }
+  file -b "$b" | grep -q '^ELF' || { fail "$name is not an ELF object"; continue; }
   while read -r lib; do
     path=$(ldd "$b" | awk -v l="$lib" '$1 == l && $2 == "=>" { print $3 }')
     if [ -z "$path" ] || [ "$path" = not ]; then
@@ -202,6 +214,23 @@ if [ -x "$render" ]; then
   else
     fail "quiltmere-render from the package failed: $(cat "$work/render.err")"
   fi
+fi
+
+# The packaged Python package, on Debian's python3 from where the package
+# puts it, draws the packaged render tool's picture byte for byte.
+if [ ${#extensions[@]} -eq 1 ] && [ -f "$work/default.png" ]; then
+  if PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c \
+       'import sys, quiltmere; sys.stdout.buffer.write(quiltmere.draw().encode("png"))' \
+       >"$work/python.png" 2>"$work/python.err"; then
+    cmp -s "$work/python.png" "$work/default.png" ||
+      fail "quiltmere.draw() from the package differs from quiltmere-render's picture"
+  else
+    fail "the packaged Python package failed: $(cat "$work/python.err")"
+  fi
+fi
+page=$root/usr/share/quiltmere/quiltmere.html
+if [ -f "$page" ]; then
+  head -c 512 "$page" | grep -qi '<!doctype html' || fail "quiltmere.html is not an HTML page"
 fi
 
 # --- launcher and icon ------------------------------------------------------

@@ -1,0 +1,42 @@
+"""explore: the picture under sliders for the two angles and K."""
+
+from . import _quiltmere
+from .drawing import draw
+from .patches import as_patches
+from .picture import FloatingPointFault
+
+
+def explore(alfa=20, beta=30, x1=-300, x2=300, y1=-300, *, y2=306, patches=None, join=None,
+            scale=1):
+    """Sliders for Alfa, Beta (the panel's range) and K over the picture,
+    redrawn as they move, with a fault's text under it. Needs ipywidgets
+    (Debian's python3-ipywidgets)."""
+    try:
+        import ipywidgets
+    except ImportError:
+        raise ImportError("quiltmere.explore needs ipywidgets: install the Debian package "
+                          "python3-ipywidgets (or pip install ipywidgets)") from None
+    data = as_patches(patches)
+    k = data.join if join is None else float(join)
+    angle = dict(min=_quiltmere.MIN_ANGLE, max=_quiltmere.MAX_ANGLE, continuous_update=True)
+    alfa_slider = ipywidgets.IntSlider(value=int(alfa), description="Alfa", **angle)
+    beta_slider = ipywidgets.IntSlider(value=int(beta), description="Beta", **angle)
+    k_slider = ipywidgets.FloatSlider(value=k, min=min(0.0, k), max=max(2.0, k), step=0.05,
+                                      description="K", continuous_update=True)
+    image = ipywidgets.Image(format="png")
+    fault = ipywidgets.Label()
+
+    def redraw(_change=None):
+        try:
+            picture = draw(alfa_slider.value, beta_slider.value, x1, x2, y1, y2=y2,
+                           patches=data, join=k_slider.value, scale=scale)
+            fault.value = ""
+        except FloatingPointFault as error:
+            picture = error.picture
+            fault.value = str(error)
+        image.value = picture.encode("png")
+
+    for slider in (alfa_slider, beta_slider, k_slider):
+        slider.observe(redraw, names="value")
+    redraw()
+    return ipywidgets.VBox([ipywidgets.HBox([alfa_slider, beta_slider, k_slider]), image, fault])
