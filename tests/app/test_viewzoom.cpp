@@ -85,6 +85,10 @@ private slots:
     QCOMPARE(Draw3D->size(), Described);
     QCOMPARE(Draw3D->Panel->geometry(), QRect(QPoint(0, 0), Described));
     QCOMPARE(Draw3D->Image->geometry(), QRect(QPoint(1, 1), Described));
+    // Back at 1, the window's own size is what the top bound is fitted to
+    // again, also once the user resizes it.
+    Draw3D->resize(700, 505);
+    QCOMPARE(Draw3D->ClientSize(), QSize(700, 505));
   }
 
   void everyPicturePixelIsAnExactBlockAtEveryZoom() {
