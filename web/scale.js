@@ -48,7 +48,8 @@
     const body = getComputedStyle(document.body);
     const frame = getComputedStyle(holder.closest(".window"));
     const app = getComputedStyle($("App"));
-    const column = $("App").firstElementChild.getBoundingClientRect();
+    // The panel's window with the buttons under it.
+    const column = $("Control_Panel").closest("#App > div").getBoundingClientRect();
     const caption = holder.previousElementSibling.getBoundingClientRect().height;
     const width = root.clientWidth - px("marginLeft", body) - px("marginRight", body)
       - px("borderLeftWidth", frame) - px("borderRightWidth", frame);
@@ -69,11 +70,14 @@
     let shrinkTo = null;
     if (fullScreen()) {
       const room = holder.getBoundingClientRect();
-      scale = Math.max(1, fits(room.width, room.height));
+      scale = fits(room.width, room.height);
+      // Smaller than the picture: shrunk to the room, at the top left.
+      if (scale === 0) shrinkTo = Math.min(room.width, (room.height * canvas.width) / canvas.height);
       // Centred on whole device pixels, so no block is split.
       const r = ratio();
-      style.left = Math.floor((room.width * r - canvas.width * scale) / 2) / r + "px";
-      style.top = Math.floor((room.height * r - canvas.height * scale) / 2) / r + "px";
+      const across = scale === 0 ? shrinkTo * r / canvas.width : scale;
+      style.left = Math.floor((room.width * r - canvas.width * across) / 2) / r + "px";
+      style.top = Math.floor((room.height * r - canvas.height * across) / 2) / r + "px";
     } else {
       const page = pageScale();
       scale = page.scale;

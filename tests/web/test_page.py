@@ -9,7 +9,8 @@ section's data); the accessibility checker is axe-core (npm).
 ENGINE is chromium, firefox or webkit (webkit under xvfb-run). The browser
 starts once for the whole table. With QUILTMERE_WEB_SCREENSHOT=FILE.png
 set, the Chromium run also saves a screenshot of the page after Start
-there, and one of the page on a phone beside it (FILE-phone.png).
+there, one of the page on a phone beside it (FILE-phone.png) and one at
+full screen on a 1920 x 1080 screen (FILE-full-screen.png).
 """
 import base64
 import functools
@@ -1224,7 +1225,10 @@ class Page(unittest.TestCase):
         # the picture's frame and caption about 25): beside the panel, or
         # below it in a tall narrow window; a drag turns a degree per two
         # CSS pixels at every scale.
-        sizes = [((1100, 800), 1), ((1600, 1250), 2), ((2300, 1800), 3), ((1100, 1900), 2)]
+        # 1200 x 1230 has room for 2 across and down, but not beside the panel,
+        # and below it not for all of the picture's height.
+        sizes = [((1100, 800), 1), ((1200, 1230), 1), ((1600, 1250), 2), ((2300, 1800), 3),
+                 ((1100, 1900), 2)]
         try:
             for (width, height), scale in sizes:
                 with self.subTest(window=(width, height)):
@@ -1303,6 +1307,17 @@ class Page(unittest.TestCase):
         self.assertEqual(self.angles(), ("220", "41"))
         self.js("document.getElementById('FullScreen').click()")
         self.wait_for("return !QuiltmereScale.fullScreen")
+        shot = os.environ.get("QUILTMERE_WEB_SCREENSHOT")
+        if shot and ENGINE == "chromium":
+            # The page at full screen on a 1920 x 1080 projector.
+            try:
+                self.client.cdp("Emulation.setDeviceMetricsOverride", width=1920, height=1080,
+                                deviceScaleFactor=1, mobile=False, screenWidth=1920, screenHeight=1080)
+                self.open("#alfa=35&beta=20&x1=-250&x2=250&y1=-250")
+                self.assertEqual(self.full_screen_shows_alone("button")["scale"], 2)
+                self.client.screenshot(re.sub(r"\.png$", "", shot) + "-full-screen.png")
+            finally:
+                self.client.plain_screen()
 
     def test_without_the_fullscreen_api_the_picture_fills_the_window(self):
         # As on a phone whose engine has the API for video only: the page
