@@ -1339,6 +1339,21 @@ class Page(unittest.TestCase):
         self.keys("Escape")
         self.wait_for("return !QuiltmereScale.fullScreen")
         self.assertEqual(self.shown_scale()["scale"], 1)
+        # A window narrower than the picture: shrunk to its width, whole.
+        try:
+            self.client.resize(420, 700)
+            self.click("FullScreen")
+            self.wait_for("return QuiltmereScale.fullScreen")
+            shown = self.shown_scale()
+            self.assertEqual(shown["scale"], 0)
+            self.assertTrue(self.js("return document.getElementById('Image').classList.contains('shrunk')"))
+            self.assertEqual(shown["left"], 0)
+            self.assertAlmostEqual(shown["width"], shown["page"], delta=0.05)
+            self.assertLessEqual(shown["bottom"], shown["tall"])
+            self.keys("Escape")
+            self.wait_for("return !QuiltmereScale.fullScreen")
+        finally:
+            self.client.resize(clients.WIDTH, clients.HEIGHT)
         self.assertEqual(self.js("return errors"), [])
 
     def test_a_finger_turns_the_view_and_scrolls_elsewhere(self):
