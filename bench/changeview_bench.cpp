@@ -1,10 +1,12 @@
 // The angle handler of the running program (FillImage, both patches and the
 // synchronous repaint of the image widget), and a drag of the picture from
-// motion event to repaint, under the offscreen platform.
+// motion event to repaint, under the offscreen platform, with the view
+// window at zoom 1 and 3 (the benchmark's argument).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QTemporaryFile>
 #include <QWindow>
 #include <memory>
 
@@ -31,7 +33,12 @@ protected:
 // the view window, both shown, and "Start" pressed with the default panel.
 struct TRunningProgram {
   TRunningProgram() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen with room for the view window at zoom 3.
+    Screen.open();
+    Screen.write(R"({"screens":[{"name":"s","x":0,"y":0,"width":2000,"height":1700,)"
+                 R"("logicalDpi":96,"logicalBaseDpi":96}]})");
+    Screen.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + Screen.fileName().toLocal8Bit());
     Application = std::make_unique<QApplication>(Argc, Argv);
     Panel = std::make_unique<TControl_Panel>();
     Panel->show();
@@ -40,6 +47,7 @@ struct TRunningProgram {
     Panel->Construction();
   }
 
+  QTemporaryFile Screen;
   int Argc = 1;
   char Name[16] = "quiltmere-bench";
   char* Argv[2] = {Name, nullptr};
@@ -62,12 +70,21 @@ void CountPaints(benchmark::State& state, int PaintsBefore) {
   state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
 }
 
+// The view window at the zoom the benchmark's argument names.
+void Zoom(benchmark::State& state) {
+  Draw3D->SetScale(static_cast<int>(state.range(0)));
+  if (Draw3D->Scale() != state.range(0)) state.SkipWithError("the screen holds no such zoom");
+  QApplication::processEvents();
+}
+
 // Every iteration changes the horizontal angle's text by one degree, back
 // and forth, as typing it would.
 void ChangeView(benchmark::State& state) {
   TRunningProgram& program = Program();
+  Zoom(state);
   const int paintsBefore = program.Counter.Paints;
-  bool up = false;
+  // From the text the last run left, so that the first step changes it.
+  bool up = program.Panel->SpinEditAlfa->text() == QStringLiteral("21");
   for (auto _ : state) {
     up = !up;
     program.Panel->SpinEditAlfa->setText(up ? QStringLiteral("21") : QStringLiteral("20"));
@@ -76,7 +93,7 @@ void ChangeView(benchmark::State& state) {
 }
 // Qt converts the picture for the screen on worker threads: the wall clock
 // is the figure, and the CPU column counts every thread of the process.
-BENCHMARK(ChangeView)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ChangeView)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -96,6 +113,7 @@ namespace {
 // Every motion moves by one degree, back and forth.
 void TurnMotion(benchmark::State& state) {
   TRunningProgram& program = Program();
+  Zoom(state);
   QWidget* image = Draw3D->Image;
   static int timestamp = 0;
   const auto send = [image](QEvent::Type Type, QPoint At, Qt::MouseButton Button,
@@ -115,6 +133,6 @@ void TurnMotion(benchmark::State& state) {
   send(QEvent::MouseButtonRelease, QPoint(x, 250), Qt::LeftButton, Qt::NoButton);
   CountPaints(state, paintsBefore);
 }
-BENCHMARK(TurnMotion)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(TurnMotion)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

@@ -3,10 +3,10 @@
 # runs on a private Xvfb, "Start" is clicked, the left button is pressed on
 # the picture, and xturn-latency moves the pointer one degree at a time and
 # times each motion until the server reports the view window's picture
-# changed.
-#   bash bench/turn_latency.sh [BUILD_DIR] [SAMPLES]
+# changed. With ZOOM, the view window is zoomed to it first (Ctrl++).
+#   bash bench/turn_latency.sh [BUILD_DIR] [SAMPLES] [ZOOM]
 set -euo pipefail
-build=${1:-build} samples=${2:-200}
+build=${1:-build} samples=${2:-200} zoom=${3:-1}
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
@@ -22,7 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Room for zoom 3 beside the panel.
+Xvfb -displayfd 3 -screen 0 2000x1700x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")"
@@ -35,6 +36,10 @@ timeout 20 xdotool search --sync --onlyvisible --name "^Quiltmere - Control Pane
 # "Start" on the panel at 45, 89; the picture from 351, 91 on the screen.
 xdotool mousemove 261 184 click 1
 sleep 0.5
+for ((i = 1; i < zoom; i++)); do xdotool windowfocus --sync "$view" key ctrl+plus; done
+sleep 0.5
+xdotool getwindowgeometry "$view" | grep -q "Geometry: $((500 * zoom))x$((505 * zoom))\$" ||
+  { echo "the view window did not zoom to $zoom" >&2; exit 1; }
 xdotool mousemove 600 300 mousedown 1
 sleep 0.2
 "$build/bench/xturn-latency" "$view" 600 300 "$samples" | tail -n 1

@@ -2,6 +2,7 @@
 
     python3 bench/web_bench.py [--engines chromium,firefox,webkit] [--page PAGE.html]
                                [--bench build/quiltmere-bench] [--loads N] [--keys N] [--redraws N]
+                               [--scale N]
 
 (webkit needs an X display: run the whole under xvfb-run -a.) For each
 engine, driven as the page tests drive it (tests/web/clients.py), it prints:
@@ -15,7 +16,9 @@ engine, driven as the page tests drive it (tests/web/clients.py), it prints:
     all of it, the engine's drawing, its copying of the bitmap into RGBA
     bytes, handing the bytes to the canvas, and the rest (the page's
     script);
-and once, in the same run, the native Redraw of build/quiltmere-bench (the
+With --scale 2 or 3 the window is made large enough for the page to show
+the picture at that many pixels per picture pixel (checked), else it is the
+page tests' window (scale 1). And once, in the same run, the native Redraw of build/quiltmere-bench (the
 same picture drawn by the desktop build), with the WebAssembly engine's
 redraw as a multiple of it.
 Goals: opening within 300 ms, keystroke within 4 ms (median), the engine's
@@ -52,12 +55,21 @@ def wait(client, script, seconds=10):
         time.sleep(0.01)
 
 
-def measure(client, url, loads, keys, redraws):
+# Windows in which the page shows the picture at 1, 2 and 3 pixels per
+# picture pixel (as the page tests check).
+WINDOWS = {1: (clients.WIDTH, clients.HEIGHT), 2: (1600, 1250), 3: (2300, 1800)}
+
+
+def measure(client, url, loads, keys, redraws, scale):
+    client.resize(*WINDOWS[scale])
     opening = []
     for _ in range(loads):
         client.open(url + "#alfa=20&beta=30&x1=-300&x2=300&y1=-300")
         wait(client, "return window.Quiltmere && Quiltmere.timing.firstPicture")
         opening.append(client.js("return Quiltmere.timing.firstPicture"))
+    shown = client.js("return QuiltmereScale.scale")
+    if shown != scale:
+        raise RuntimeError(f"the page shows the picture at {shown}, not {scale}")
 
     client.click("#SpinEditAlfa")
     keystroke = []
@@ -89,6 +101,7 @@ def main():
     parser.add_argument("--loads", type=int, default=15)
     parser.add_argument("--keys", type=int, default=200)
     parser.add_argument("--redraws", type=int, default=400)
+    parser.add_argument("--scale", type=int, choices=sorted(WINDOWS), default=1)
     args = parser.parse_args()
 
     url = pathlib.Path(args.page).resolve().as_uri()
@@ -100,11 +113,11 @@ def main():
         with tempfile.TemporaryDirectory() as downloads:
             client = clients.ENGINES[engine](downloads)
             try:
-                m = measure(client, url, args.loads, args.keys, args.redraws)
+                m = measure(client, url, args.loads, args.keys, args.redraws, args.scale)
             finally:
                 client.quit()
         keys = m["keystroke"]
-        print(f"{engine}:")
+        print(f"{engine} (scale {args.scale}):")
         print(f"  opening -> first picture: median {statistics.median(m['opening']):.1f} ms, "
               f"min {min(m['opening']):.1f}, max {max(m['opening']):.1f} ({len(m['opening'])} loads)")
         print(f"  keystroke -> canvas updated: median {statistics.median(keys):.2f} ms, "

@@ -176,31 +176,6 @@
     $("LinkStatus").textContent = copied ? "Link copied." : "Copy the link from the field.";
   }
 
-  // The width the picture may take: the page's, less the page's margins and
-  // the picture window's frame.
-  function roomForPicture() {
-    const page = getComputedStyle(document.body);
-    const frame = getComputedStyle(canvas.closest(".window"));
-    return Math.max(1, document.documentElement.clientWidth
-      - parseFloat(page.marginLeft) - parseFloat(page.marginRight)
-      - parseFloat(frame.borderLeftWidth) - parseFloat(frame.borderRightWidth));
-  }
-
-  // Whole device pixels per picture pixel, so the picture stays sharp: the
-  // most that fit the width, at most the design's size (a picture pixel per
-  // CSS pixel) and at least one. Where not even one device pixel per picture
-  // pixel fits, the picture is shrunk to the width, smoothed.
-  function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const room = roomForPicture();
-    const fits = Math.floor((room * ratio) / canvas.width);
-    const shrunk = fits < 1;
-    const scale = shrunk ? room / canvas.width : Math.max(1, Math.min(Math.floor(ratio), fits)) / ratio;
-    canvas.classList.toggle("shrunk", shrunk);
-    canvas.style.width = canvas.width * scale + "px";
-    canvas.style.height = canvas.height * scale + "px";
-  }
-
   // A text narrowed to its control's room by the engine's rule, as on the
   // desktop, a smaller size standing in for a narrower font; a text still
   // too wide at the narrowest ends in "…" (its text-overflow). A label's
@@ -294,34 +269,6 @@
 
   function fitTexts() {
     for (const shown of panel.querySelectorAll(".label, .readout")) fitText(shown);
-  }
-
-  // Zooming, turning the device, or moving to another screen changes the
-  // room for the picture or the device pixels per CSS pixel. Engines that
-  // report the device-pixel box tell it directly; everywhere a resize of the
-  // window, of the page's width (a scroll bar coming or going) and a change
-  // of the screen's resolution tell it too.
-  function watchScale() {
-    window.addEventListener("resize", fitCanvas);
-    if (typeof ResizeObserver === "function") {
-      new ResizeObserver(fitCanvas).observe(document.documentElement);
-      try {
-        new ResizeObserver(fitCanvas).observe(canvas, { box: "device-pixel-content-box" });
-      } catch (e) {
-        // This engine knows no device-pixel box: the watches around suffice.
-      }
-    }
-    watchResolution();
-  }
-
-  function watchResolution() {
-    if (typeof window.matchMedia !== "function") return;
-    const query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
-    if (typeof query.addEventListener !== "function") return;
-    query.addEventListener("change", () => {
-      fitCanvas();
-      watchResolution();
-    }, { once: true });
   }
 
   function wire() {
@@ -477,8 +424,8 @@
     wire();
     $("Loading").hidden = true;
     $("App").hidden = false;
-    fitCanvas();
-    watchScale();
+    // The picture's size, and full screen (scale.js).
+    window.QuiltmereScale.ready(module);
     fitTexts();
     $("Start_Button").focus();
     if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { run, show, download, withBytes, design });

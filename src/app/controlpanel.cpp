@@ -152,8 +152,9 @@ void TControl_Panel::Typed(TPanelField Field) {
 }
 
 void TControl_Panel::SetY2(TPanelField Field) {
-  // Fitted to the window's client area, not to the picture.
-  Controller->ViewWindowSized(Draw3D->width(), Draw3D->height());
+  // Fitted to the window's client area, not to the picture, at zoom 1.
+  const QSize client = Draw3D->ClientSize();
+  Controller->ViewWindowSized(client.width(), client.height());
   Show(Controller->Left(Field));
 }
 

@@ -3,11 +3,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QScreen>
+#include <algorithm>
 
 #include "formfont.h"
 #include "image.h"
 #include "paneldesign.h"
 #include "picturecommands.h"
+#include "picturescale.h"
+#include "viewzoom.h"
 
 namespace {
 
@@ -45,6 +49,7 @@ TDraw3D::TDraw3D(QWidget* Parent)
   MemoryImage->hide();
   View.LineLog = &Lines;
   new TPictureCommands(this, View.Bitmap, Lines);
+  new TViewZoom(this);
 
   move(ViewWindowForm.Left, ViewWindowForm.Top);
   resize(ViewWindowForm.ClientWidth, ViewWindowForm.ClientHeight);
@@ -68,7 +73,7 @@ void TDraw3D::PrepareFreshView() {
 }
 
 void TDraw3D::FitWidgetsToPicture() {
-  const int W = View.ImageWidth(), H = View.ImageHeight();
+  const int W = View.ImageWidth() * Scale(), H = View.ImageHeight() * Scale();
   PanelFillsWindow = false;
   Panel->resize(W, H);
   ImageFillsPanel = false;
@@ -77,8 +82,63 @@ void TDraw3D::FitWidgetsToPicture() {
   Align();
 }
 
+int TDraw3D::Scale() const { return Image->Scale; }
+
+QSize TDraw3D::ClientSize() const { return Unzoomed.isValid() ? Unzoomed : size(); }
+
+int TDraw3D::MostScale() const {
+  const QSize client = ClientSize();
+  const QRect room = screen()->availableGeometry();
+  return std::max(1, FittingScale(room.width(), room.height(), client.width(), client.height()));
+}
+
+void TDraw3D::SetScale(int NewScale) {
+  // At full screen the screen decides.
+  if (ShownFullScreen) return;
+  NewScale = std::clamp(NewScale, 1, MostScale());
+  if (NewScale != Scale()) ShowAtScale(NewScale);
+}
+
+void TDraw3D::ShowAtScale(int NewScale) {
+  if (!Unzoomed.isValid()) Unzoomed = size();
+  Image->Scale = NewScale;
+  FitWidgetsToPicture();
+  if (!ShownFullScreen) {
+    resize(Unzoomed * NewScale);
+    if (NewScale == 1) Unzoomed = QSize();
+  }
+  Image->update();
+}
+
+void TDraw3D::SetFullScreen(bool On) {
+  if (On == ShownFullScreen) return;
+  ShownFullScreen = On;
+  if (On) {
+    ScaleBeforeFullScreen = Scale();
+    PlaceBeforeFullScreen = pos();
+    if (!Unzoomed.isValid()) Unzoomed = size();
+    showFullScreen();
+    // Where no window manager takes the request, the window takes the
+    // screen and comes above the panel itself; where one does, this is
+    // what it does too.
+    setGeometry(screen()->geometry());
+    raise();
+  } else {
+    Panel->move(0, 0);
+    showNormal();
+    move(PlaceBeforeFullScreen);
+    ShowAtScale(ScaleBeforeFullScreen);
+  }
+}
+
 void TDraw3D::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
+  if (ShownFullScreen) {
+    // The largest zoom the screen holds, centred.
+    const QSize picture(View.ImageWidth(), View.ImageHeight());
+    ShowAtScale(std::max(1, FittingScale(width(), height(), picture.width(), picture.height())));
+    Panel->move((width() - Panel->width()) / 2, (height() - Panel->height()) / 2);
+  }
   Align();
 }
 

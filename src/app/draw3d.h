@@ -37,6 +37,23 @@ public:
   // the widgets sized to its picture as SetImageSize sizes them.
   void PrepareFreshView();
 
+  // The zoom: device-independent pixels across one picture pixel, from 1 to
+  // MostScale(). At 1 the window is the size it had before zooming (at
+  // first the described window); at N it is N times that, the picture
+  // enlarged to fill it as at 1.
+  int Scale() const;
+  void SetScale(int NewScale);
+  // The largest zoom at which the window, zoomed, fits the screen's room.
+  int MostScale() const;
+  // The picture alone on the whole screen, at the largest zoom that fits,
+  // centred; leaving goes back to the zoom and window before.
+  void SetFullScreen(bool On);
+  bool FullScreen() const { return ShownFullScreen; }
+  // The window's client size as the panel's fitted bound sees it: the size
+  // at zoom 1, whatever the zoom or full screen, so the panel's numbers do
+  // not depend on them.
+  QSize ClientSize() const;
+
 protected:
   void resizeEvent(QResizeEvent* Event) override;
   // The view window is the main window: closing it ends the program.
@@ -47,7 +64,14 @@ private:
   // Panel and Image take the picture's size. Both routines above that size
   // the picture end here, so the widgets always follow it.
   void FitWidgetsToPicture();
+  // Zoomed to NewScale, the window sized to it unless at full screen.
+  void ShowAtScale(int NewScale);
 
   bool PanelFillsWindow = true;
   bool ImageFillsPanel = true;
+  // The window's size at zoom 1, while zoomed or at full screen.
+  QSize Unzoomed;
+  bool ShownFullScreen = false;
+  int ScaleBeforeFullScreen = 1;
+  QPoint PlaceBeforeFullScreen;
 };

@@ -11,18 +11,19 @@ class TImage : public QWidget {
 public:
   explicit TImage(QWidget* Parent);
 
-  // Painted at the top left, pixel for pixel; nothing when null.
+  // Painted at the top left, each picture pixel a square block of
+  // ScaleBlock(Scale, the screen's device pixel ratio) device pixels, so the
+  // picture never blurs; nothing when null.
   const TBitmap* Picture = nullptr;
-
-  // How many screen pixels across one picture pixel takes: the device pixel
-  // ratio rounded down to a whole step, so the picture never blurs.
-  static int PixelStep(qreal DevicePixelRatio);
+  // Device-independent pixels across one picture pixel: the zoom.
+  int Scale = 1;
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
 
 private:
-  // The picture as 32-bit pixels, which the screen takes without a
-  // conversion of its own; kept between paints to spare the allocation.
+  // The picture as 32-bit pixels, already enlarged, which the screen takes
+  // without a conversion of its own; kept between paints to spare the
+  // allocation.
   QImage Screen;
 };

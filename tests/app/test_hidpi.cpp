@@ -7,6 +7,7 @@
 
 #include "pictures.h"
 #include "picture.h"
+#include "picturescale.h"
 #include "program_test.h"
 
 namespace {
@@ -25,29 +26,12 @@ class THiDpiTest : public TProgramTest {
   Q_OBJECT
 
 private slots:
-  void pixelStep_data() {
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<int>("step");
-    QTest::newRow("1") << 1.0 << 1;
-    QTest::newRow("1.25") << 1.25 << 1;
-    QTest::newRow("1.5") << 1.5 << 1;
-    QTest::newRow("2") << 2.0 << 2;
-    QTest::newRow("2.5") << 2.5 << 2;
-    QTest::newRow("3") << 3.0 << 3;
-    QTest::newRow("below 1") << 0.75 << 1;
-  }
-  void pixelStep() {
-    QFETCH(qreal, ratio);
-    QFETCH(int, step);
-    QCOMPARE(TImage::PixelStep(ratio), step);
-  }
-
   void pictureIsEnlargedByWholePixels() {
     const qreal ratio = Draw3D->Image->devicePixelRatioF();
     QVERIFY2(ratio == qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble(),
              "QT_SCALE_FACTOR did not take effect");
     QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
-    const int step = TImage::PixelStep(ratio);
+    const int step = ScaleBlock(1, ratio);
     const QImage shown = Draw3D->Image->grab().toImage();
     const QImage picture = PictureImage(Draw3D->View.Bitmap);
     QVERIFY(shown.width() >= picture.width() * step);

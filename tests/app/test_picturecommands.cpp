@@ -277,7 +277,7 @@ private slots:
     QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists());
   }
 
-  // A right click anywhere on the picture opens a menu of the two commands;
+  // A right click anywhere on the picture opens a menu of the commands;
   // choosing one does what its key does. The menu runs its own loop, so it
   // is answered from a timer.
   void rightClickOffersTheViewWindowsCommands() {
@@ -304,6 +304,12 @@ private slots:
     QVERIFY(chosen);
     QCOMPARE(items, (QStringList{QStringLiteral("&Copy Picture\tCtrl+C"),
                                  QStringLiteral("&Save Picture As...\tCtrl+S"),
+                                 QStringLiteral("\t"),
+                                 QStringLiteral("Zoom &In\tCtrl++"),
+                                 QStringLiteral("Zoom &Out\tCtrl+-"),
+                                 QStringLiteral("&Actual Size\tCtrl+0"),
+                                 QStringLiteral("&Full Screen\tF11"),
+                                 QStringLiteral("\t"),
                                  QStringLiteral("&Open Patches...\tCtrl+O")}));
     QCOMPARE(Difference(ClipboardImage(), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("clipboard")), QString());
     QCOMPARE(Asked, 0);

@@ -9,7 +9,8 @@ section's data); the accessibility checker is axe-core (npm).
 ENGINE is chromium, firefox or webkit (webkit under xvfb-run). The browser
 starts once for the whole table. With QUILTMERE_WEB_SCREENSHOT=FILE.png
 set, the Chromium run also saves a screenshot of the page after Start
-there, and one of the page on a phone beside it (FILE-phone.png).
+there, one of the page on a phone beside it (FILE-phone.png) and one at
+full screen on a 1920 x 1080 screen (FILE-full-screen.png).
 """
 import base64
 import functools
@@ -138,8 +139,8 @@ TURN_KEYS = [
 # Screens the page must fit sharp: CSS width, height, device pixels per CSS
 # pixel, and the device pixels per picture pixel worked out by hand (the
 # page's margin is 8 CSS pixels up to 540 wide, else 16; the picture's
-# frame 2 on each side; never more than the design's CSS pixel per picture
-# pixel).
+# frame 2 on each side; the width decides unless the picture, larger, is
+# still seen whole beside or below the panel).
 SCREENS = [
     (390, 844, 3, 2),      # 370 * 3 = 1110 device pixels: 2 per picture pixel
     (844, 390, 3, 3),      # the same phone turned
@@ -149,7 +150,7 @@ SCREENS = [
     (430, 932, 3, 2),
     (768, 1024, 2, 2),     # tablets
     (1024, 768, 2, 2),
-    (800, 1280, 1.5, 1),
+    (800, 1280, 1.5, 2),   # below the panel: 764 * 1.5 = 1146 across
 ]
 
 # Patch data that must not read, how it reaches the Patches section (typed
@@ -1227,6 +1228,172 @@ class Page(unittest.TestCase):
             self.assertEqual(self.axe(), [])
         finally:
             self.client.resize(clients.WIDTH, clients.HEIGHT)
+
+    # -- the picture as large as the window allows ------------------------
+
+    def shown_scale(self):
+        """The scale the page chose, and the canvas's box and the page's
+        room in CSS pixels."""
+        return self.js("""const c = document.getElementById('Image').getBoundingClientRect();
+            const root = document.documentElement;
+            return { scale: QuiltmereScale.scale, left: c.left, top: c.top, width: c.width,
+                     height: c.height, bottom: c.bottom, right: c.right, ratio: devicePixelRatio,
+                     page: root.clientWidth, tall: root.clientHeight,
+                     full: QuiltmereScale.fullScreen };""")
+
+    def assert_blocks(self, shown, *view):
+        """The screen shows the picture of VIEW with every pixel a block of
+        SCALE x SCALE, as quiltmere-render --scale SCALE writes it."""
+        scale = shown["scale"]
+        _, expected = render(self.renders, *view, options=("--scale", str(scale)))
+        shot = os.path.join(self.tmp, "screen.png")
+        self.client.screenshot(shot)
+        left, top = round(shown["left"]), round(shown["top"])
+        with Image.open(shot) as screen:
+            region = screen.convert("RGB").crop((left, top, left + WIDTH * scale, top + HEIGHT * scale))
+        with Image.open(expected) as want:
+            want = want.convert("RGB")
+            self.assertEqual(region.size, want.size)
+            if region.tobytes() != want.tobytes():
+                region.save(os.path.join(self.tmp, "blocks-got.png"))
+                self.fail(f"the picture at {scale} is not the render tool's, block for block ({shot})")
+
+    def test_the_picture_takes_the_largest_whole_scale_shown_whole(self):
+        # Window sizes with the scale worked out by hand (the panel's column
+        # is about 320 CSS pixels wide and 200 tall, the page's margins 16,
+        # the picture's frame and caption about 25): beside the panel, or
+        # below it in a tall narrow window; a drag turns a degree per two
+        # CSS pixels at every scale.
+        # 1200 x 1230 has room for 2 across and down, but not beside the panel,
+        # and below it not for all of the picture's height.
+        sizes = [((1100, 800), 1), ((1200, 1230), 1), ((1600, 1250), 2), ((2300, 1800), 3),
+                 ((1100, 1900), 2)]
+        try:
+            for (width, height), scale in sizes:
+                with self.subTest(window=(width, height)):
+                    self.client.resize(width, height)
+                    self.open()
+                    self.wait_for("return QuiltmereScale.scale === arguments[0]", scale, seconds=3)
+                    shown = self.shown_scale()
+                    self.assertEqual(shown["ratio"], 1)
+                    self.assertAlmostEqual(shown["width"], WIDTH * scale, delta=0.02)
+                    self.assertAlmostEqual(shown["height"], HEIGHT * scale, delta=0.02)
+                    # All of it in the window, nothing scrolling sideways.
+                    self.assertLessEqual(shown["right"], shown["page"], shown)
+                    self.assertLessEqual(shown["bottom"], shown["tall"], shown)
+                    below = (width, height) == (1100, 1900)
+                    panel_bottom = self.js("return document.getElementById('Extras')"
+                                           ".getBoundingClientRect().bottom")
+                    self.assertEqual(shown["top"] > panel_bottom, below, shown)
+                    self.start(*VIEWS[1])
+                    self.assert_blocks(shown, *VIEWS[1])
+                    self.drag((20, 0), (20, 14))
+                    self.assertEqual(self.angles(), ("15", "27"))
+                    self.assert_blocks(shown, "15", "27", *VIEWS[1][2:])
+                    # The pointer's picture pixel, at whole blocks.
+                    at = self.js("""const c = document.getElementById('Image').getBoundingClientRect();
+                        const s = QuiltmereScale.scale;
+                        return [QuiltmereScale.pixelAt(c.left, c.top),
+                                QuiltmereScale.pixelAt(c.left + 3 * s - 0.5, c.top + 7 * s + 0.5),
+                                QuiltmereScale.pixelAt(c.right - 0.5, c.bottom - 0.5)];""")
+                    self.assertEqual(at, [[0, 0], [2, 7], [WIDTH - 1, HEIGHT - 1]])
+        finally:
+            self.client.resize(clients.WIDTH, clients.HEIGHT)
+
+    def full_screen_shows_alone(self, how):
+        """Full screen by HOW ("button" or "key"): the picture alone at the
+        largest whole scale the screen holds, centred on whole pixels, on
+        the panel's grey; turning works there too."""
+        if how == "button":
+            self.click("FullScreen")
+        else:
+            self.click("Image")
+            self.keys("f")
+        self.wait_for("return QuiltmereScale.fullScreen")
+        time.sleep(0.3)  # the engine's own switch to the whole screen
+        box = self.js("""const r = document.getElementById('Picture').getBoundingClientRect();
+                         return [r.left, r.top, r.width, r.height,
+                                 getComputedStyle(document.getElementById('Picture')).backgroundColor];""")
+        self.assertEqual(box[:2], [0, 0])
+        self.assertEqual(box[4], "rgb(212, 208, 200)")
+        scale = max(1, min(int(box[2]) // WIDTH, int(box[3]) // HEIGHT))
+        self.wait_for("return QuiltmereScale.scale === arguments[0]", scale, seconds=3)
+        shown = self.shown_scale()
+        self.assertEqual(shown["left"], (int(box[2]) - WIDTH * scale) // 2, (box, shown))
+        self.assertEqual(shown["top"], (int(box[3]) - HEIGHT * scale) // 2, (box, shown))
+        self.assertEqual(self.js("return document.getElementById('FullScreen').getAttribute('aria-pressed')"),
+                         "true")
+        return shown
+
+    def test_full_screen_shows_the_picture_alone_and_goes_back(self):
+        self.open()
+        self.start(*VIEWS[2])
+        before = self.shown_scale()
+        shown = self.full_screen_shows_alone("button")
+        self.assert_blocks(shown, *VIEWS[2])
+        # F with the picture focused goes back; the page is as it was.
+        self.keys("f")
+        self.wait_for("return !QuiltmereScale.fullScreen")
+        self.wait_for("return !document.fullscreenElement && !document.webkitFullscreenElement")
+        time.sleep(0.3)
+        after = self.shown_scale()
+        self.assertEqual((after["scale"], after["left"], after["top"]),
+                         (before["scale"], before["left"], before["top"]))
+        self.assertEqual(self.focused(), "Image")
+        # The key F, a drag there, and the button again.
+        self.full_screen_shows_alone("key")
+        self.drag((-20, 0))
+        self.assertEqual(self.angles(), ("220", "41"))
+        self.js("document.getElementById('FullScreen').click()")
+        self.wait_for("return !QuiltmereScale.fullScreen")
+        shot = os.environ.get("QUILTMERE_WEB_SCREENSHOT")
+        if shot and ENGINE == "chromium":
+            # The page at full screen on a 1920 x 1080 projector.
+            try:
+                self.client.cdp("Emulation.setDeviceMetricsOverride", width=1920, height=1080,
+                                deviceScaleFactor=1, mobile=False, screenWidth=1920, screenHeight=1080)
+                self.open("#alfa=35&beta=20&x1=-250&x2=250&y1=-250")
+                self.assertEqual(self.full_screen_shows_alone("button")["scale"], 2)
+                self.client.screenshot(re.sub(r"\.png$", "", shot) + "-full-screen.png")
+            finally:
+                self.client.plain_screen()
+
+    def test_without_the_fullscreen_api_the_picture_fills_the_window(self):
+        # As on a phone whose engine has the API for video only: the page
+        # fills the window, with no error, and Escape goes back.
+        page = pathlib.Path(PAGE).read_text(encoding="utf-8")
+        script = ("delete Element.prototype.requestFullscreen; "
+                  "delete Element.prototype.webkitRequestFullscreen;")
+        lean = os.path.join(self.tmp, "no-fullscreen.html")
+        pathlib.Path(lean).write_text(page.replace("<head>", f"<head>\n<script>{script}</script>", 1),
+                                      encoding="utf-8")
+        self.open(url=pathlib.Path(lean).as_uri())
+        self.js("window.errors = []; window.addEventListener('error', (e) => errors.push(e.message));")
+        self.start(*VIEWS[2])
+        shown = self.full_screen_shows_alone("button")
+        self.assertEqual(self.js("const r = document.getElementById('Picture').getBoundingClientRect();"
+                                 "return [r.width, r.height]"),
+                         self.js("const root = document.documentElement; return [root.clientWidth, root.clientHeight]"))
+        self.assert_blocks(shown, *VIEWS[2])
+        self.keys("Escape")
+        self.wait_for("return !QuiltmereScale.fullScreen")
+        self.assertEqual(self.shown_scale()["scale"], 1)
+        # A window narrower than the picture: shrunk to its width, whole.
+        try:
+            self.client.resize(420, 700)
+            self.click("FullScreen")
+            self.wait_for("return QuiltmereScale.fullScreen")
+            shown = self.shown_scale()
+            self.assertEqual(shown["scale"], 0)
+            self.assertTrue(self.js("return document.getElementById('Image').classList.contains('shrunk')"))
+            self.assertEqual(shown["left"], 0)
+            self.assertAlmostEqual(shown["width"], shown["page"], delta=0.05)
+            self.assertLessEqual(shown["bottom"], shown["tall"])
+            self.keys("Escape")
+            self.wait_for("return !QuiltmereScale.fullScreen")
+        finally:
+            self.client.resize(clients.WIDTH, clients.HEIGHT)
+        self.assertEqual(self.js("return errors"), [])
 
     def test_a_finger_turns_the_view_and_scrolls_elsewhere(self):
         self.needs("touch")

@@ -1,0 +1,173 @@
+// The view window's zoom and full screen: whole steps from 1 to what the
+// screen holds, every picture pixel an exact block of device pixels, the
+// window at zoom 1 the described window, and the panel's numbers, the copied
+// picture and the drag the same at every zoom. Run on a screen of 3840 x
+// 3240 (big_screen.json), also with QT_SCALE_FACTOR set.
+#include <QClipboard>
+#include <QScreen>
+#include <QTest>
+
+#include "picture.h"
+#include "pictures.h"
+#include "picturescale.h"
+#include "program_test.h"
+
+namespace {
+
+// Every pixel of Picture as a Step x Step block.
+QImage Enlarged(const QImage& Picture, int Step) {
+  QImage out(Picture.size() * Step, QImage::Format_RGB32);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, Picture.pixel(x / Step, y / Step));
+  return out;
+}
+
+const QSize Described(500, 505);
+
+}  // namespace
+
+class TViewZoomTest : public TProgramTest {
+  Q_OBJECT
+
+  bool ActivateView() {
+    Draw3D->activateWindow();
+    return QTest::qWaitForWindowActive(Draw3D);
+  }
+
+  void Key(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::ControlModifier) {
+    QVERIFY(Draw3D->isActiveWindow() || ActivateView());
+    QTest::keyClick(Draw3D, Key, Modifiers);
+  }
+
+  // The picture on the screen, in device pixels, is the engine's bitmap
+  // with every pixel a Block x Block square.
+  QString ShowsPictureIn(int Block, const QString& Label) {
+    const QImage picture = PictureImage(Draw3D->View.Bitmap);
+    const QImage shown = Draw3D->Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.width() < picture.width() * Block || shown.height() < picture.height() * Block)
+      return QStringLiteral("%1: the picture is shown %2 x %3").arg(Label).arg(shown.width()).arg(shown.height());
+    return Difference(shown.copy(0, 0, picture.width() * Block, picture.height() * Block),
+                      Enlarged(picture, Block), Label);
+  }
+
+  // Leaves X1 set to Text, as the user would, and gives the top bound the
+  // panel then shows.
+  QString FittedY2(const QString& X1) {
+    Panel().activateWindow();
+    if (!QTest::qWaitForWindowActive(&Panel()) || !FocusByTab(Panel().EditX1))
+      return QStringLiteral("X1 got no focus for ") + X1;
+    TypeOver(Panel().EditX1, X1);
+    QTest::keyClick(Panel().EditX1, Qt::Key_Tab);
+    return Panel().EditY2->text();
+  }
+
+private slots:
+  void ctrlPlusAndMinusStepFromOneToWhatTheScreenHolds() {
+    QCOMPARE(Draw3D->size(), Described);
+    const QRect room = Draw3D->screen()->availableGeometry();
+    const int most = std::min(room.width() / 500, room.height() / 505);
+    QVERIFY2(most >= 3, "the screen is too small for this test");
+    Key(Qt::Key_Plus);
+    QCOMPARE(Draw3D->Scale(), 2);
+    Key(Qt::Key_Equal);
+    QCOMPARE(Draw3D->Scale(), 3);
+    QCOMPARE(Draw3D->size(), Described * 3);
+    for (int i = 0; i < most; ++i) Key(Qt::Key_Plus);
+    QCOMPARE(Draw3D->Scale(), most);
+    QCOMPARE(Draw3D->size(), Described * most);
+    Key(Qt::Key_Minus);
+    QCOMPARE(Draw3D->Scale(), most - 1);
+    Key(Qt::Key_0);
+    QCOMPARE(Draw3D->Scale(), 1);
+    QCOMPARE(Draw3D->size(), Described);
+    Key(Qt::Key_Minus);
+    QCOMPARE(Draw3D->Scale(), 1);
+    QCOMPARE(Draw3D->size(), Described);
+    QCOMPARE(Draw3D->Panel->geometry(), QRect(QPoint(0, 0), Described));
+    QCOMPARE(Draw3D->Image->geometry(), QRect(QPoint(1, 1), Described));
+    // Back at 1, the window's own size is what the top bound is fitted to
+    // again, also once the user resizes it.
+    Draw3D->resize(700, 505);
+    QCOMPARE(Draw3D->ClientSize(), QSize(700, 505));
+  }
+
+  void everyPicturePixelIsAnExactBlockAtEveryZoom() {
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+    QVERIFY(Program->Reports.isEmpty());
+    for (int scale = 1; scale <= 3; ++scale) {
+      Draw3D->SetScale(scale);
+      QCOMPARE(Draw3D->Scale(), scale);
+      QCOMPARE(ShowsPictureIn(ScaleBlock(scale, Draw3D->devicePixelRatioF()),
+                              QStringLiteral("zoom-%1").arg(scale)),
+               QString());
+    }
+    // An angle changed at zoom 3 is shown enlarged too.
+    Panel().SpinEditAlfa->setText(QStringLiteral("60"));
+    QCOMPARE(Difference(Draw3D->View.Bitmap, AnglePicture(TPanelTexts{}, 60, 30)), QString());
+    QCOMPARE(ShowsPictureIn(ScaleBlock(3, Draw3D->devicePixelRatioF()), QStringLiteral("turned")),
+             QString());
+  }
+
+  // The fitted top bound, the copied picture and the drag do not depend on
+  // the zoom.
+  void thePanelsNumbersCopiesAndDragsAreTheSameAtEveryZoom() {
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+    const QString atOne = FittedY2(QStringLiteral("-200"));
+    QCOMPARE(FittedY2(QStringLiteral("-300")), QStringLiteral("306.00"));
+    QVERIFY2(atOne != QStringLiteral("306.00"), qPrintable(atOne));
+    Draw3D->SetScale(3);
+    QCOMPARE(FittedY2(QStringLiteral("-200")), atOne);
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+
+    Key(Qt::Key_C);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), Described);
+    QCOMPARE(Difference(copied.convertToFormat(QImage::Format_RGB32),
+                        PictureImage(Draw3D->View.Bitmap).convertToFormat(QImage::Format_RGB32),
+                        QStringLiteral("copied")),
+             QString());
+
+    // A degree for every two device-independent pixels of travel, as at 1.
+    const QString alfa = Panel().SpinEditAlfa->text();
+    QTest::mousePress(Draw3D->Image, Qt::LeftButton, {}, QPoint(700, 700));
+    QTest::mouseMove(Draw3D->Image, QPoint(680, 730));
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(Draw3D->Image, Qt::LeftButton, {}, QPoint(680, 730));
+    QCOMPARE(Panel().SpinEditAlfa->text(), QString::number(alfa.toInt() + 10));
+    QCOMPARE(Panel().SpinEditBeta->text(), QStringLiteral("45"));
+    QCOMPARE(ShowsPictureIn(ScaleBlock(3, Draw3D->devicePixelRatioF()), QStringLiteral("dragged")),
+             QString());
+  }
+
+  void f11ShowsThePictureAloneAtTheLargestZoomAndBack() {
+    Draw3D->SetScale(2);
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+    Key(Qt::Key_F11, {});
+    QTRY_VERIFY(Draw3D->isFullScreen());
+    const QSize screen = Draw3D->screen()->geometry().size();
+    QTRY_COMPARE(Draw3D->size(), screen);
+    const int most = std::min(screen.width() / 500, screen.height() / 505);
+    QCOMPARE(Draw3D->Scale(), most);
+    // Centred.
+    const QRect panel = Draw3D->Panel->geometry();
+    QCOMPARE(panel.size(), Described * most);
+    QVERIFY(std::abs(panel.left() - (screen.width() - panel.right() - 1)) <= 1);
+    QVERIFY(std::abs(panel.top() - (screen.height() - panel.bottom() - 1)) <= 1);
+    QCOMPARE(ShowsPictureIn(ScaleBlock(most, Draw3D->devicePixelRatioF()), QStringLiteral("full")),
+             QString());
+    // The fitted bound is still the described window's.
+    const QString atFull = FittedY2(QStringLiteral("-200"));
+    Key(Qt::Key_F11, {});
+    QTRY_VERIFY(!Draw3D->isFullScreen());
+    QCOMPARE(Draw3D->Scale(), 2);
+    QTRY_COMPARE(Draw3D->size(), Described * 2);
+    QCOMPARE(Draw3D->Panel->pos(), QPoint(0, 0));
+    Key(Qt::Key_0);
+    QCOMPARE(Draw3D->size(), Described);
+    QCOMPARE(FittedY2(QStringLiteral("-300")), QStringLiteral("306.00"));
+    QCOMPARE(FittedY2(QStringLiteral("-200")), atFull);
+  }
+};
+
+QTEST_MAIN(TViewZoomTest)
+#include "test_viewzoom.moc"
