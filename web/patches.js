@@ -8,8 +8,8 @@
 (function () {
   const $ = (id) => document.getElementById(id);
   // page.run runs a panel event and shows its outcome; page.download hands
-  // a file to the browser.
-  let module = null, engine = null, page = null;
+  // a file to the browser; page.engineFunction gives the module's functions.
+  let engine = null, page = null;
   // The text shows the data in use until the user edits it.
   let edited = false;
 
@@ -31,10 +31,7 @@
   function apply(bytes, name) {
     const limit = engine.PatchFileLimit() + 1;
     if (bytes.length > limit) bytes = bytes.subarray(0, limit);
-    const at = module._malloc(Math.max(1, bytes.length));
-    module.HEAPU8.set(bytes, at);
-    const outcome = engine.ApplyPatches(at, bytes.length, name);
-    module._free(at);
+    const outcome = engine.ApplyPatches(bytes, bytes.length, name);
     if (outcome !== 0) {
       say(engine.PatchesMessage());
       return false;
@@ -69,15 +66,15 @@
   }
 
   window.QuiltmerePatches = {
-    ready(readyModule, readyPage) {
-      module = readyModule;
+    ready(readyPage) {
       page = readyPage;
+      const use = page.engineFunction;
       engine = {
-        PatchFileLimit: module._PatchFileLimit,
-        ApplyPatches: module.cwrap("ApplyPatches", "number", ["number", "number", "string"]),
-        PatchesMessage: module.cwrap("PatchesMessage", "string", []),
-        PatchesText: module.cwrap("PatchesText", "string", []),
-        PatchesJoin: module._PatchesJoin,
+        PatchFileLimit: use("PatchFileLimit", "number", []),
+        ApplyPatches: use("ApplyPatches", "number", ["string", "number", "string"]),
+        PatchesMessage: use("PatchesMessage", "string", []),
+        PatchesText: use("PatchesText", "string", []),
+        PatchesJoin: use("PatchesJoin", "number", []),
       };
       wire();
       showData();
