@@ -95,6 +95,7 @@ LINK_TEXTS = [
     ("ünf", "3 0", "-3e2", "+300", "%20"),
     ("", "=", "x1=5&y1=6", "漢字", "-300#"),
     ("a\\b", "\\", "C:\\x", "\\u0041", '\\"\\n'),
+    ("\x01", "\t5", "-300\x1f", "300", "\x7f-300"),
 ]
 
 # Views a link gives in part: the fragment, and the texts it opens with
