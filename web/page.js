@@ -501,6 +501,7 @@
       return picture;
     };
     context.putImageData(pictureData(), 0, 0);
+    engineMemory = () => module.HEAPU8.length;
     buildPanel();
     wire();
     $("Loading").hidden = true;
@@ -517,9 +518,10 @@
     window.Quiltmere.ready = true;
   }
 
-  // For scripts, tests and the speed figures: typing into a control, and
-  // the times.
-  window.Quiltmere = { ready: false, setSpinText, timing };
+  // For scripts, tests and the speed figures: typing into a control, the
+  // times, and the bytes of memory the engine has taken.
+  let engineMemory = () => 0;
+  window.Quiltmere = { ready: false, setSpinText, timing, engineMemory: () => engineMemory() };
 
   // The engine could not start: say so, and what the user can do, instead
   // of "starting" for ever.

@@ -510,19 +510,35 @@ class Page(unittest.TestCase):
              "The engine stopped (an error it did not handle)."),
             ("Press", "new WebAssembly.RuntimeError('unreachable')", "", "drag",
              "The engine stopped (unreachable)."),
+            # A drag's picture faults and its end stops the engine: the
+            # fault's box, due to open next, stays shut.
+            ("Release", "new WebAssembly.RuntimeError('unreachable')", "", "faulting drag",
+             "The engine stopped (unreachable)."),
         ]
         for index, (name, what, fragment, action, reason) in enumerate(cases):
             with self.subTest(export=name):
                 url = self.broken_page(f"stops-{index}.html", f"""
+                    window.engineBreaks = {json.dumps(action != "faulting drag")};
                     const instantiate = WebAssembly.instantiate;
                     WebAssembly.instantiate = (...args) => instantiate(...args).then((made) => {{
                       const exports = Object.assign({{}}, made.instance.exports);
-                      exports[{json.dumps(name)}] = () => {{ throw {what}; }};
+                      const works = exports[{json.dumps(name)}];
+                      exports[{json.dumps(name)}] = (...args) => {{
+                        if (window.engineBreaks) throw {what};
+                        return works(...args);
+                      }};
                       return {{ module: made.module, instance: {{ exports }} }};
                     }});""")
                 self.client.open(url + fragment)
                 self.wait_for("return !!(window.Quiltmere && (Quiltmere.ready || Quiltmere.stopped))")
-                if action == "start":
+                if action == "faulting drag":
+                    self.start(*HUGE)
+                    self.close_reports()
+                    self.js("window.engineBreaks = true")
+                    self.pointer(("down", 0, 0, "left"), ("move", 10, 0), ("move", 20, 0))
+                    self.assert_stopped(reason)
+                    self.assertIsNone(self.fault_text())
+                elif action == "start":
                     self.click("Start_Button")
                 elif action == "type":
                     self.paste("EditX2", "250")
@@ -1315,6 +1331,11 @@ class Page(unittest.TestCase):
                 self.assert_picture(*OPENING, options=("--patches", path))
                 self.assertEqual(self.text("PatchText"), self.printed("--patches", path))
                 self.assertEqual(self.slider(), "1")
+        # A link whose data do not read leaves the text being edited as it is.
+        self.paste("PatchText", data + "# mine\n")
+        self.js("location.hash = 'join=abc'")
+        self.wait_for("return document.getElementById('PatchMessage').textContent !== ''")
+        self.assertEqual(self.text("PatchText"), data + "# mine\n")
         # A link whose data do not read draws nothing and says why.
         self.open("#alfa=20&join=abc")
         self.assertEqual(self.patch_message(), "link:1:6: 'abc' is not a number (an optional sign, "
@@ -1334,6 +1355,20 @@ class Page(unittest.TestCase):
     def assert_running(self):
         self.assertIsNone(self.js("return Quiltmere.stopped || null"))
         self.assertTrue(self.js("return !document.getElementById('App').hidden"))
+
+    def test_texts_handed_to_the_engine_are_given_back(self):
+        # Long texts pasted over and over: the engine's memory stays as it
+        # was once it held them.
+        self.open()
+        paste = """const e = document.getElementById('EditX1'), long = '-' + '0'.repeat(1500000);
+                   for (let i = 0; i < arguments[0]; ++i) {
+                     e.value = long + (i % 2 ? '300' : '250');
+                     e.dispatchEvent(new Event('input', { bubbles: true }));
+                   }
+                   return Quiltmere.engineMemory();"""
+        held = self.js(paste, 4)
+        self.assertLessEqual(self.js(paste, 40), held + (8 << 20))
+        self.assert_running()
 
     def test_texts_of_any_length_reach_the_engine(self):
         view = ("35", "20", "-250", "250", "-250")
