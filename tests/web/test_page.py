@@ -942,6 +942,39 @@ class Page(unittest.TestCase):
         self.open(link[len(self.url):])
         self.assert_picture("210", "36", "-100", "100", "-50")
 
+    def test_a_link_holds_the_view_shown_not_texts_typed_since(self):
+        self.open()
+        # Before the first picture: the panel's texts.
+        self.paste("EditX1", "-200")
+        self.click("CopyLink")
+        self.assertEqual(self.text("ViewLink"), self.url + "#alfa=20&beta=30&x1=-200&x2=300&y1=-300")
+        self.start(*VIEWS[1])
+        for element_id, text in (("EditX1", "-100"), ("EditX2", "90"), ("EditY1", "7")):
+            self.paste(element_id, text)
+        self.click("CopyLink")
+        self.assertEqual(self.text("ViewLink"), self.url + "#alfa=35&beta=20&x1=-250&x2=250&y1=-250")
+
+    def test_the_link_is_copied_or_left_in_its_field_and_said_so(self):
+        # How the clipboard answers, how the older copy command does, and
+        # what the page says.
+        cases = [
+            ("navigator.clipboard.writeText = () => Promise.resolve();", "true", "Link copied."),
+            ("navigator.clipboard.writeText = () => Promise.reject(new Error('denied'));", "true",
+             "Link copied."),
+            ("navigator.clipboard.writeText = () => Promise.reject(new Error('denied'));", "false",
+             "Copy the link from the field."),
+        ]
+        for clipboard, command, status in cases:
+            with self.subTest(clipboard=clipboard, command=command):
+                self.open("#alfa=35")
+                self.js(f"Object.defineProperty(navigator, 'clipboard', {{ value: {{}}, configurable: true }});"
+                        f"{clipboard} document.execCommand = () => {command};")
+                self.click("CopyLink")
+                self.wait_for("return document.getElementById('LinkStatus').textContent !== ''")
+                self.assertEqual(self.js("return document.getElementById('LinkStatus').textContent"), status)
+                self.assertFalse(self.js("return document.getElementById('ViewLink').hidden"))
+                self.assertEqual(self.text("ViewLink"), self.url + "#alfa=35&beta=30&x1=-300&x2=300&y1=-300")
+
     def test_a_link_carries_any_text_exactly(self):
         for texts in LINK_TEXTS:
             with self.subTest(texts=texts):
@@ -1254,6 +1287,7 @@ class Page(unittest.TestCase):
                 else:
                     self.client.set_file("#PatchFile", path)
                 self.wait_for("return document.getElementById('JoinSlider').value === '0.7'")
+                self.assertEqual(self.js("return document.getElementById('JoinValue').textContent"), "0.7")
                 self.assertEqual(self.patch_message(), "")
                 self.assert_picture(*OPENING, options=("--patches", path))
 
@@ -1313,6 +1347,7 @@ class Page(unittest.TestCase):
         self.assert_picture(*OPENING, options=("--patches", path))
         self.assertEqual(self.text("PatchText"), self.printed("--patches", path))
         self.assertEqual(self.slider(), "1.9")
+        self.assertEqual(self.js("return document.getElementById('JoinValue').textContent"), "1.9")
         # Other data at K = 1: the link gives no K, and opens the same with
         # join=1 or with the data alone.
         data = patch_file(10, 1)
