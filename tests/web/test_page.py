@@ -514,11 +514,14 @@ class Page(unittest.TestCase):
             # fault's box, due to open next, stays shut.
             ("Release", "new WebAssembly.RuntimeError('unreachable')", "", "faulting drag",
              "The engine stopped (unreachable)."),
+            # A link opened while a fault's box is open: the box closes.
+            ("OpenLink", "new WebAssembly.RuntimeError('unreachable')", "", "link over a box",
+             "The engine stopped (unreachable)."),
         ]
         for index, (name, what, fragment, action, reason) in enumerate(cases):
             with self.subTest(export=name):
                 url = self.broken_page(f"stops-{index}.html", f"""
-                    window.engineBreaks = {json.dumps(action != "faulting drag")};
+                    window.engineBreaks = {json.dumps(action not in ("faulting drag", "link over a box"))};
                     const instantiate = WebAssembly.instantiate;
                     WebAssembly.instantiate = (...args) => instantiate(...args).then((made) => {{
                       const exports = Object.assign({{}}, made.instance.exports);
@@ -535,7 +538,13 @@ class Page(unittest.TestCase):
                     self.start(*HUGE)
                     self.close_reports()
                     self.js("window.engineBreaks = true")
-                    self.pointer(("down", 0, 0, "left"), ("move", 10, 0), ("move", 20, 0))
+                    self.pointer(("down", 0, 0, "left"), ("move", 10, 0), ("move", 20, 0), ("up", "left"))
+                    self.assert_stopped(reason)
+                    self.assertIsNone(self.fault_text())
+                elif action == "link over a box":
+                    self.start(*HUGE)
+                    self.assertEqual(self.fault_text(), "Floating point overflow.")
+                    self.js("window.engineBreaks = true; location.hash = 'alfa=40';")
                     self.assert_stopped(reason)
                     self.assertIsNone(self.fault_text())
                 elif action == "start":
