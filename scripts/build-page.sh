@@ -18,7 +18,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # script, so nothing is fetched (the page forbids every connection).
 em++ -std=c++20 -O2 -fexceptions -ffp-contract=off -Wall -Wextra \
   -Isrc/core src/core/*.cpp web/*.cpp \
-  -sMODULARIZE=1 -sEXPORT_NAME=QuiltmereEngine -sENVIRONMENT=web \
+  -sMODULARIZE=1 -sEXPORT_NAME=QuiltmereEngine -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
   -sFILESYSTEM=0 -sEXPORTED_RUNTIME_METHODS=cwrap \
   -o "$out/engine.js"
 

@@ -14,7 +14,9 @@
   let engine = null;
   let design = null; // the panel as designed (the engine's PanelDesign)
   let picture = null; // ImageData over the engine's RGBA bytes
+  let pictureData = null; // the picture's ImageData as the memory is now
   let ended = false;
+  let stopped = null; // once the engine has stopped: what its calls throw
   // Faults waiting for the box, and what had the focus before it opened.
   const reports = [];
   let reporting = false;
@@ -33,7 +35,7 @@
 
   function showPicture() {
     const begun = performance.now();
-    context.putImageData(picture, 0, 0);
+    context.putImageData(pictureData(), 0, 0);
     ++timing.redraws;
     const now = performance.now();
     timing.uploadMs += now - begun;
@@ -117,26 +119,17 @@
     return location.href.split("#")[0] + "#" + engine.ViewLink();
   }
 
-  // Hands BYTES to USE(address, size) in the engine's memory, cut one byte
-  // past LIMIT (the engine says when there are more than it reads); returns
-  // what USE returns.
-  function withBytes(bytes, limit, use) {
-    if (bytes.length > limit + 1) bytes = bytes.subarray(0, limit + 1);
-    const at = engine.module._malloc(Math.max(1, bytes.length));
-    engine.module.HEAPU8.set(bytes, at);
-    try {
-      return use(at, bytes.length);
-    } finally {
-      engine.module._free(at);
-    }
+  // BYTES cut one byte past LIMIT: the engine says when there are more than
+  // it reads.
+  function upTo(bytes, limit) {
+    return bytes.length > limit + 1 ? bytes.subarray(0, limit + 1) : bytes;
   }
 
   // Opens the view the page's link names (TPanel::OpenLink): its texts, its
   // data set, "Start". A link that does not read changes nothing, and the
   // Patches section says why.
   function openLink() {
-    const outcome = JSON.parse(withBytes(new TextEncoder().encode(location.hash.slice(1)),
-      engine.LinkLimit(), engine.OpenLink));
+    const outcome = JSON.parse(engine.OpenLink(upTo(encoder.encode(location.hash.slice(1)), engine.LinkLimit())));
     if (window.QuiltmerePatches && (outcome.refused !== "" || outcome.data))
       window.QuiltmerePatches.linkRead(outcome.refused);
     show(outcome);
@@ -390,36 +383,81 @@
     });
   }
 
+  // The module's function NAME for the page's scripts, its result and
+  // arguments of the kinds cwrap names. A "string" argument (a text, a
+  // Uint8Array's bytes, or null for none) goes in through the module's heap,
+  // which grows to hold a text of any length: cwrap would copy it onto the
+  // module's stack, which a long text overruns. A "bytes" argument goes in
+  // the same way and arrives as two: its address and its length. Whatever
+  // the module throws stops the engine.
+  const encoder = new TextEncoder();
+  function engineFunction(module, name, result, kinds) {
+    const call = module.cwrap(name, result,
+      kinds.flatMap((kind) => (kind === "bytes" ? ["number", "number"] : [kind === "string" ? "number" : kind])));
+    return (...args) => {
+      if (stopped) throw stopped;
+      const held = [];
+      try {
+        const passed = args.flatMap((arg, i) => {
+          const kind = kinds[i];
+          if (kind !== "string" && kind !== "bytes") return [arg];
+          if (arg === null) return kind === "bytes" ? [0, 0] : [0];
+          const bytes = typeof arg === "string" ? encoder.encode(arg) : arg;
+          const at = module._malloc(bytes.length + 1);
+          if (at === 0) throw new Error("no memory left for " + bytes.length + " bytes of text");
+          held.push(at);
+          module.HEAPU8.set(bytes, at);
+          module.HEAPU8[at + bytes.length] = 0;
+          return kind === "bytes" ? [at, bytes.length] : [at];
+        });
+        const answer = call(...passed);
+        for (const at of held) module._free(at);
+        return answer;
+      } catch (error) {
+        throw stop(error);
+      }
+    };
+  }
+
+
   function ready(module) {
-    const text = (name, ...args) => module.cwrap(name, "string", args);
+    const text = (name, ...args) => engineFunction(module, name, "string", args);
+    const number = (name, ...args) => engineFunction(module, name, "number", args);
     engine = {
-      SetDraw3D: module._SetDraw3D,
+      SetDraw3D: number("SetDraw3D"),
       PanelDesign: text("PanelDesign"),
       Start: text("Start"),
       Typed: text("Typed", "string", "string"),
       Left: text("Left", "string"),
       Step: text("Step", "string", "number"),
       Exit: text("Exit"),
-      Turnable: module._Turnable,
+      Turnable: number("Turnable"),
       Key: text("Key", "string"),
-      Press: module._Press,
+      Press: number("Press", "number", "number"),
       Drag: text("Drag", "number", "number"),
-      Release: module._Release,
+      Release: number("Release"),
       ChangeJoin: text("ChangeJoin", "number"),
-      LinkLimit: module._LinkLimit,
-      OpenLink: text("OpenLink", "number", "number"),
+      LinkLimit: number("LinkLimit"),
+      OpenLink: text("OpenLink", "bytes"),
       ViewLink: text("ViewLink"),
-      module,
-      FitStretch: module._FitStretch,
+      FitStretch: number("FitStretch", "number", "number"),
       PictureSvg: text("PictureSvg"),
-      CopiedMs: module._CopiedMs,
+      CopiedMs: number("CopiedMs"),
     };
     engine.SetDraw3D();
     const width = module._PictureWidthOf(), height = module._PictureHeightOf();
+    const pixels = module._PicturePixels();
     canvas.width = width;
     canvas.height = height;
-    picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, module._PicturePixels(), width * height * 4), width, height);
-    context.putImageData(picture, 0, 0);
+    // The picture's bytes in the module's memory, seen anew once the
+    // memory has grown (which leaves the old view empty).
+    pictureData = () => {
+      if (!picture || picture.data.buffer !== module.HEAPU8.buffer)
+        picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, width * height * 4), width, height);
+      return picture;
+    };
+    context.putImageData(pictureData(), 0, 0);
+    engineMemory = () => module.HEAPU8.length;
     buildPanel();
     wire();
     $("Loading").hidden = true;
@@ -428,14 +466,18 @@
     window.QuiltmereScale.ready(module);
     fitTexts();
     $("Start_Button").focus();
-    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(module, { run, show, download, withBytes, design });
+    if (window.QuiltmerePatches) {
+      const patchesFunction = (name, result, kinds) => engineFunction(module, name, result, kinds);
+      window.QuiltmerePatches.ready({ run, show, download, design, upTo, engineFunction: patchesFunction });
+    }
     openLink();
     window.Quiltmere.ready = true;
   }
 
-  // For scripts, tests and the speed figures: typing into a control, and
-  // the times.
-  window.Quiltmere = { ready: false, setSpinText, timing };
+  // For scripts, tests and the speed figures: typing into a control, the
+  // times, and the bytes of memory the engine has taken.
+  let engineMemory = () => 0;
+  window.Quiltmere = { ready: false, setSpinText, timing, engineMemory: () => engineMemory() };
 
   // The engine could not start: say so, and what the user can do, instead
   // of "starting" for ever.
@@ -447,14 +489,38 @@
     window.Quiltmere.failed = reason;
   }
 
-  // The engine's runtime wraps what stopped it as "Aborted(reason). Build
-  // with ... for more info.": the user is shown the reason alone.
-  function engineStopped(error) {
-    const text = String((error && error.message) || error)
+  // What stopped the engine, in words. Its runtime wraps an abort as
+  // "Aborted(reason). Build with ... for more info.": the user is shown the
+  // reason alone.
+  function stopReason(error) {
+    // A C++ exception that nothing caught reaches the script as a number.
+    if (typeof error === "number") return "an error it did not handle";
+    return String((error && error.message) || error)
       .replace(/\s*Build with -s ASSERTIONS=1 for more info\.?\s*$/, "")
       .replace(/^Aborted\(([\s\S]*)\)\.?$/, "$1")
       .replace(/^(?:Runtime)?Error: /, "");
-    startFailed("The engine stopped while starting (" + text + ").");
+  }
+
+  function engineStopped(error) {
+    if (!stopped) startFailed("The engine stopped while starting (" + stopReason(error) + ").");
+  }
+
+  // The engine stopped after it had started (a trap, an abort, anything its
+  // module threw): its state is lost, so the panel goes and the page says
+  // why and what the user can do. Returns what every later call throws.
+  function stop(error) {
+    if (stopped) return stopped;
+    const why = stopReason(error);
+    const reason = why ? "The engine stopped (" + why + ")." : "The engine stopped.";
+    stopped = new Error(reason);
+    ended = true;
+    if (faultBox.open) faultBox.close();
+    $("App").hidden = true;
+    $("Loading").hidden = true;
+    $("StopReason").textContent = reason;
+    $("Stopped").hidden = false;
+    window.Quiltmere.stopped = reason;
+    return stopped;
   }
 
   function start() {

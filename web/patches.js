@@ -8,8 +8,8 @@
 (function () {
   const $ = (id) => document.getElementById(id);
   // page.run runs a panel event and shows its outcome; page.download hands
-  // a file to the browser.
-  let module = null, engine = null, page = null;
+  // a file to the browser; page.engineFunction gives the module's functions.
+  let engine = null, page = null;
   // The text shows the data in use until the user edits it.
   let edited = false;
 
@@ -30,8 +30,7 @@
   // data set, drawn at once once "Start" has built the grids. Otherwise the
   // message says why and nothing changes.
   function apply(bytes, name) {
-    const outcome = JSON.parse(page.withBytes(bytes, engine.PatchFileLimit(),
-      (at, size) => engine.ApplyPatches(at, size, name)));
+    const outcome = JSON.parse(engine.ApplyPatches(page.upTo(bytes, engine.PatchFileLimit()), name));
     say(outcome.refused);
     if (outcome.data) showData();
     page.show(outcome);
@@ -65,14 +64,14 @@
   }
 
   window.QuiltmerePatches = {
-    ready(readyModule, readyPage) {
-      module = readyModule;
+    ready(readyPage) {
       page = readyPage;
+      const use = page.engineFunction;
       engine = {
-        PatchFileLimit: module._PatchFileLimit,
-        ApplyPatches: module.cwrap("ApplyPatches", "string", ["number", "number", "string"]),
-        PatchesText: module.cwrap("PatchesText", "string", []),
-        PatchesJoin: module._PatchesJoin,
+        PatchFileLimit: use("PatchFileLimit", "number", []),
+        ApplyPatches: use("ApplyPatches", "string", ["bytes", "string"]),
+        PatchesText: use("PatchesText", "string", []),
+        PatchesJoin: use("PatchesJoin", "number", []),
       };
       wire();
       showData();

@@ -95,6 +95,8 @@ LINK_TEXTS = [
     ("2+3", "a&b", "#1", "50%", " -300 "),
     ("ünf", "3 0", "-3e2", "+300", "%20"),
     ("", "=", "x1=5&y1=6", "漢字", "-300#"),
+    ("a\\b", "\\", "C:\\x", "\\u0041", '\\"\\n'),
+    ("\x01", "\t5", "-300\x1f", "300", "\x7f-300"),
 ]
 
 # Links that do not read, and the one line each shows: the page opens as
@@ -106,6 +108,29 @@ BAD_LINKS = [
     ("#beta=%FF", "link: beta is not UTF-8 text"),
     ("#x1=-100&join=1%200", "link: join holds a space, a line end or \"#\", which no number does"),
 ]
+
+# Views a link gives in part: the fragment, and the texts it opens with
+# (those it does not give are the panel's as it opens).
+PARTIAL_LINKS = [
+    ("#y1=-100", ("20", "30", "-300", "300", "-100")),
+    ("#x2=120", ("20", "30", "-300", "120", "-300")),
+    ("#x1=-150", ("20", "30", "-150", "300", "-300")),
+    ("#beta=45", ("20", "45", "-300", "300", "-300")),
+    ("#y1=-50&alfa=200", ("200", "30", "-300", "300", "-50")),
+]
+
+# Texts with backslashes, typed into the edits key by key, for each of
+# alfa, beta, x1, x2, y1: they come back from the engine as typed.
+BACKSLASH_TEXTS = ("\\", "a\\b", "C:\\x", "\\u0041", "\\\"\\n")
+
+# Over-long texts, by road: far more than the module's stack holds, as
+# long as the engine lets the road carry. An edit in WebKit holds at most
+# 524288 characters; Firefox opens no link longer than 1048576.
+LONGEST = {"edit": {"webkit": 524288}, "link": {"firefox": 1_000_000}}
+
+
+def longest(road):
+    return LONGEST[road].get(ENGINE, 1_500_000)
 
 # Keys in an angle's spin edit after "Start", from the text before them:
 # the text after them. Up and Down step and leave the caret at the end, so
@@ -452,6 +477,10 @@ class Page(unittest.TestCase):
         cases = [
             ("delete window.WebAssembly;",
              r"^This browser cannot run WebAssembly, or it is turned off\.$"),
+            ("delete WebAssembly.instantiate;",
+             r"^This browser cannot run WebAssembly, or it is turned off\.$"),
+            ("WebAssembly.instantiate = {};",
+             r"^This browser cannot run WebAssembly, or it is turned off\.$"),
             ("WebAssembly.instantiate = () => Promise.reject(new Error('no room'));",
              r"^The engine stopped while starting \(no room\)\.$"),
         ]
@@ -469,6 +498,96 @@ class Page(unittest.TestCase):
                 self.assertEqual(shown, [True, False, False])
                 self.assertIn("Reload the page", self.js(
                     "return document.getElementById('StartFailed').textContent"))
+
+    def broken_page(self, name, script):
+        """The page with SCRIPT run before its own: its file's URL."""
+        page = pathlib.Path(PAGE).read_text(encoding="utf-8")
+        path = pathlib.Path(self.tmp, name)
+        path.write_text(page.replace("<head>", f"<head>\n<script>{script}</script>", 1), encoding="utf-8")
+        return path.as_uri()
+
+    def test_says_in_words_when_the_engine_stops(self):
+        # The module's export NAME throws WHAT (a trap, an error, a C++
+        # exception nothing caught, which arrives as a number) when the
+        # user does ACTION: the panel goes and the page says so.
+        cases = [
+            ("Start", "new WebAssembly.RuntimeError('memory access out of bounds')", "", "start",
+             "The engine stopped (memory access out of bounds)."),
+            ("Typed", "new WebAssembly.RuntimeError('unreachable')", "", "type",
+             "The engine stopped (unreachable)."),
+            ("OpenLink", "new RangeError('Maximum call stack size exceeded')", "#alfa=35", None,
+             "The engine stopped (Maximum call stack size exceeded)."),
+            ("ApplyPatches", "5243000", "", "apply",
+             "The engine stopped (an error it did not handle)."),
+            ("Press", "new WebAssembly.RuntimeError('unreachable')", "", "drag",
+             "The engine stopped (unreachable)."),
+            # A drag's picture faults and its end stops the engine: the
+            # fault's box, due to open next, stays shut.
+            ("Release", "new WebAssembly.RuntimeError('unreachable')", "", "faulting drag",
+             "The engine stopped (unreachable)."),
+            # A link opened while a fault's box is open: the box closes.
+            ("OpenLink", "new WebAssembly.RuntimeError('unreachable')", "", "link over a box",
+             "The engine stopped (unreachable)."),
+        ]
+        for index, (name, what, fragment, action, reason) in enumerate(cases):
+            with self.subTest(export=name):
+                url = self.broken_page(f"stops-{index}.html", f"""
+                    window.engineBreaks = {json.dumps(action not in ("faulting drag", "link over a box"))};
+                    const instantiate = WebAssembly.instantiate;
+                    WebAssembly.instantiate = (...args) => instantiate(...args).then((made) => {{
+                      const exports = Object.assign({{}}, made.instance.exports);
+                      const works = exports[{json.dumps(name)}];
+                      exports[{json.dumps(name)}] = (...args) => {{
+                        if (window.engineBreaks) throw {what};
+                        return works(...args);
+                      }};
+                      return {{ module: made.module, instance: {{ exports }} }};
+                    }});""")
+                self.client.open(url + fragment)
+                self.wait_for("return !!(window.Quiltmere && (Quiltmere.ready || Quiltmere.stopped))")
+                if action == "faulting drag":
+                    self.start(*HUGE)
+                    self.close_reports()
+                    self.js("window.engineBreaks = true")
+                    self.pointer(("down", 0, 0, "left"), ("move", 10, 0), ("move", 20, 0), ("up", "left"))
+                    self.assert_stopped(reason)
+                    self.assertIsNone(self.fault_text())
+                elif action == "link over a box":
+                    self.start(*HUGE)
+                    self.assertEqual(self.fault_text(), "Floating point overflow.")
+                    self.js("window.engineBreaks = true; location.hash = 'alfa=40';")
+                    self.assert_stopped(reason)
+                    self.assertIsNone(self.fault_text())
+                elif action == "start":
+                    self.click("Start_Button")
+                elif action == "type":
+                    self.paste("EditX2", "250")
+                elif action == "apply":
+                    self.paste_patches(patch_file(8, 1.5))
+                elif action == "drag":
+                    self.click("Start_Button")
+                    self.pointer(("down", 0, 0, "left"), ("move", 10, 0), ("up", "left"))
+                self.assert_stopped(reason)
+        # A real abort: an event for a control the engine does not know.
+        self.open()
+        self.click("Start_Button")
+        self.js("const e = document.getElementById('EditX1'); e.id = 'EditX9'; e.value = '5';"
+                "e.dispatchEvent(new Event('input', { bubbles: true }));")
+        self.assert_stopped("The engine stopped.")
+        # After that, nothing reaches the engine and nothing changes.
+        self.js("location.hash = 'alfa=40'")
+        self.assertEqual(self.js("return Quiltmere.stopped"), "The engine stopped.")
+        self.assertEqual(self.js("return document.getElementById('SpinEditAlfa').value"), "20")
+
+    def assert_stopped(self, reason):
+        self.wait_for("return !!Quiltmere.stopped")
+        self.assertEqual(self.js("return Quiltmere.stopped"), reason)
+        self.assertEqual(self.js("return document.getElementById('StopReason').textContent"), reason)
+        shown = self.js("""return ['Stopped', 'App', 'StartFailed', 'Loading', 'Ended'].map(
+                             (id) => !document.getElementById(id).hidden)""")
+        self.assertEqual(shown, [True, False, False, False, False])
+        self.assertEqual(self.js("return document.getElementById('Stopped').getAttribute('role')"), "alert")
+        self.assertIn("Reload the page", self.js("return document.getElementById('Stopped').textContent"))
 
     def test_starts_and_works_without_optional_features(self):
         # No resize observer, clipboard or pointer capture: each costs at
@@ -843,6 +962,39 @@ class Page(unittest.TestCase):
         self.open(link[len(self.url):])
         self.assert_picture("210", "36", "-100", "100", "-50")
 
+    def test_a_link_holds_the_view_shown_not_texts_typed_since(self):
+        self.open()
+        # Before the first picture: the panel's texts.
+        self.paste("EditX1", "-200")
+        self.click("CopyLink")
+        self.assertEqual(self.text("ViewLink"), self.url + "#alfa=20&beta=30&x1=-200&x2=300&y1=-300")
+        self.start(*VIEWS[1])
+        for element_id, text in (("EditX1", "-100"), ("EditX2", "90"), ("EditY1", "7")):
+            self.paste(element_id, text)
+        self.click("CopyLink")
+        self.assertEqual(self.text("ViewLink"), self.url + "#alfa=35&beta=20&x1=-250&x2=250&y1=-250")
+
+    def test_the_link_is_copied_or_left_in_its_field_and_said_so(self):
+        # How the clipboard answers, how the older copy command does, and
+        # what the page says.
+        cases = [
+            ("navigator.clipboard.writeText = () => Promise.resolve();", "true", "Link copied."),
+            ("navigator.clipboard.writeText = () => Promise.reject(new Error('denied'));", "true",
+             "Link copied."),
+            ("navigator.clipboard.writeText = () => Promise.reject(new Error('denied'));", "false",
+             "Copy the link from the field."),
+        ]
+        for clipboard, command, status in cases:
+            with self.subTest(clipboard=clipboard, command=command):
+                self.open("#alfa=35")
+                self.js(f"Object.defineProperty(navigator, 'clipboard', {{ value: {{}}, configurable: true }});"
+                        f"{clipboard} document.execCommand = () => {command};")
+                self.click("CopyLink")
+                self.wait_for("return document.getElementById('LinkStatus').textContent !== ''")
+                self.assertEqual(self.js("return document.getElementById('LinkStatus').textContent"), status)
+                self.assertFalse(self.js("return document.getElementById('ViewLink').hidden"))
+                self.assertEqual(self.text("ViewLink"), self.url + "#alfa=35&beta=30&x1=-300&x2=300&y1=-300")
+
     def test_a_link_carries_any_text_exactly(self):
         for texts in LINK_TEXTS:
             with self.subTest(texts=texts):
@@ -859,6 +1011,36 @@ class Page(unittest.TestCase):
                     self.close_fault()
                 self.assertEqual(self.texts(), list(texts))
                 self.assertEqual(self.digest(), picture)
+
+    def test_a_link_that_gives_part_of_a_view_opens_with_that_part(self):
+        for fragment, texts in PARTIAL_LINKS:
+            with self.subTest(fragment=fragment):
+                self.open(fragment)
+                self.assertEqual(self.texts(), list(texts))
+                self.assert_picture(*texts)
+                self.assertIsNone(self.fault_text())
+
+    def test_texts_with_backslashes_come_back_as_typed(self):
+        self.open()
+        self.click("Start_Button")
+        ids = ("SpinEditAlfa", "SpinEditBeta", "EditX1", "EditX2", "EditY1")
+        for element_id, text in zip(ids, BACKSLASH_TEXTS):
+            self.select(element_id)
+            self.keys(*text)
+            self.assertEqual(self.text(element_id), text)
+            self.close_reports()
+        # Left, and drawn by "Start" (the angles read as 1, the bounds
+        # fault): the texts stay as typed, and a link carries them.
+        self.keys("Tab")
+        self.close_reports()
+        self.click("Start_Button")
+        self.close_reports()
+        self.assertEqual(self.texts(), list(BACKSLASH_TEXTS))
+        self.click("CopyLink")
+        link = self.text("ViewLink")
+        self.open(link[len(self.url):])
+        self.close_reports()
+        self.assertEqual(self.texts(), list(BACKSLASH_TEXTS))
 
     def test_a_link_whose_window_faults_reports_once(self):
         self.open("#x1=-1e400")
@@ -933,6 +1115,29 @@ class Page(unittest.TestCase):
         # "Start" draws the turned angles.
         self.click("Start_Button")
         self.assert_picture("20", "1", *window)
+
+    def test_a_second_finger_during_a_drag_changes_nothing(self):
+        self.open()
+        self.click("Start_Button")
+        # The second pointer's events as an engine sends them for a second
+        # finger; capturing a pointer the driver did not make is left out.
+        self.js("document.getElementById('Image').setPointerCapture = () => {};")
+        self.pointer(("down", 0, 0, "left"), ("move", 10, 0))
+        self.assertEqual(self.angles(), ("15", "30"))
+        self.js("""const c = document.getElementById('Image'), r = c.getBoundingClientRect();
+                   const send = (type, dx, dy) => c.dispatchEvent(new PointerEvent(type, {
+                     pointerId: 7, isPrimary: false, pointerType: 'touch', button: type === 'pointermove' ? -1 : 0,
+                     clientX: r.left + r.width / 2 + dx, clientY: r.top + r.height / 2 + dy,
+                     bubbles: true, cancelable: true }));
+                   send('pointerdown', 100, 60);
+                   send('pointermove', 140, 90);
+                   send('pointerup', 140, 90);""")
+        self.settle()
+        self.assertEqual(self.angles(), ("15", "30"))
+        # The first goes on turning from where it pressed.
+        self.pointer(("move", 20, 6), ("up", "left"))
+        self.assertEqual(self.angles(), ("10", "33"))
+        self.assert_picture("10", "33", "-300", "300", "-300")
 
     def test_a_fault_during_a_drag_ends_it(self):
         self.open()
@@ -1092,6 +1297,29 @@ class Page(unittest.TestCase):
                 self.click("Start_Button")
                 self.assert_picture(*OPENING, options=("--patches", good_path))
 
+    def test_good_data_after_bad_clears_the_message(self):
+        # Bad, then good, by each road: the message goes and the good data draw.
+        bad_text = BAD_PATCHES[0][1]
+        for bad_by, good_by in (("text", "text"), ("file", "text"), ("text", "file"), ("link", "text"),
+                                ("link", "file")):
+            with self.subTest(bad=bad_by, good=good_by):
+                self.open("#join=abc" if bad_by == "link" else "")
+                if bad_by == "text":
+                    self.paste_patches(bad_text)
+                elif bad_by == "file":
+                    self.client.set_file("#PatchFile", self.patch_path("bad.txt", bad_text))
+                self.wait_for("return document.getElementById('PatchMessage').textContent !== ''")
+                good = patch_file(9, 0.7)
+                path = self.patch_path("good.txt", good)
+                if good_by == "text":
+                    self.paste_patches(good)
+                else:
+                    self.client.set_file("#PatchFile", path)
+                self.wait_for("return document.getElementById('JoinSlider').value === '0.7'")
+                self.assertEqual(self.js("return document.getElementById('JoinValue').textContent"), "0.7")
+                self.assertEqual(self.patch_message(), "")
+                self.assert_picture(*OPENING, options=("--patches", path))
+
     def test_a_loaded_file_draws_and_downloads_as_the_render_tool_prints_it(self):
         # A file as an editor on another system may save it: a byte-order
         # mark and CRLF line ends. After "Start" it is drawn at once.
@@ -1149,6 +1377,30 @@ class Page(unittest.TestCase):
         self.assert_picture(*OPENING, options=("--patches", path))
         self.assertEqual(self.text("PatchText"), self.printed("--patches", path))
         self.assertEqual(self.slider(), "1.9")
+        self.assertEqual(self.js("return document.getElementById('JoinValue').textContent"), "1.9")
+        # Other data at K = 1: the link gives no K, and opens the same with
+        # join=1 or with the data alone.
+        data = patch_file(10, 1)
+        path = self.patch_path("one.txt", data)
+        self.open()
+        self.paste_patches(data)
+        self.click("CopyLink")
+        link = self.text("ViewLink")
+        self.assertNotIn("join=", link)
+        points = re.search(r"&patches=([^&]*)$", link).group(1)
+        for fragment in (link[len(self.url):], link[len(self.url):] + "&join=1", "#patches=" + points,
+                         "#join=1&patches=" + points):
+            with self.subTest(fragment=fragment[:40]):
+                self.open(fragment)
+                self.assertEqual(self.patch_message(), "")
+                self.assert_picture(*OPENING, options=("--patches", path))
+                self.assertEqual(self.text("PatchText"), self.printed("--patches", path))
+                self.assertEqual(self.slider(), "1")
+        # A link whose data do not read leaves the text being edited as it is.
+        self.paste("PatchText", data + "# mine\n")
+        self.js("location.hash = 'join=abc'")
+        self.wait_for("return document.getElementById('PatchMessage').textContent !== ''")
+        self.assertEqual(self.text("PatchText"), data + "# mine\n")
         # A link whose data do not read draws nothing and says why.
         self.open("#alfa=20&join=abc")
         self.assertEqual(self.patch_message(), "link:1:6: 'abc' is not a number (an optional sign, "
@@ -1175,6 +1427,101 @@ class Page(unittest.TestCase):
         self.assertEqual(self.texts(), ["35"] + list(OPENING[1:]))
         self.assertEqual(self.digest(), shown)
         self.assertIsNone(self.fault_text())
+
+    # -- texts of any length ----------------------------------------------
+
+    def long_text(self, short, road):
+        """SHORT made as long as ROAD carries with leading zeros after its
+        sign: it reads as SHORT, and as something else when cut anywhere."""
+        sign = "-" if short.startswith("-") else ""
+        return sign + "0" * (longest(road) - len(short)) + short[len(sign):]
+
+    def assert_running(self):
+        self.assertIsNone(self.js("return Quiltmere.stopped || null"))
+        self.assertTrue(self.js("return !document.getElementById('App').hidden"))
+
+    def test_texts_handed_to_the_engine_are_given_back(self):
+        # Long texts pasted over and over: the engine's memory stays as it
+        # was once it held them.
+        self.open()
+        paste = """const e = document.getElementById('EditX1'), long = '-' + '0'.repeat(1500000);
+                   for (let i = 0; i < arguments[0]; ++i) {
+                     e.value = long + (i % 2 ? '300' : '250');
+                     e.dispatchEvent(new Event('input', { bubbles: true }));
+                   }
+                   return Quiltmere.engineMemory();"""
+        held = self.js(paste, 4)
+        self.assertLessEqual(self.js(paste, 40), held + (8 << 20))
+        self.assert_running()
+
+    def test_texts_of_any_length_reach_the_engine(self):
+        view = ("35", "20", "-250", "250", "-250")
+        ids = ("SpinEditAlfa", "SpinEditBeta", "EditX1", "EditX2", "EditY1")
+        # Pasted into each edit, one after the other, the world window's
+        # left by Tab: each is kept as pasted, an angle redraws at once.
+        self.open()
+        self.click("Start_Button")
+        long = [self.long_text(text, "edit") for text in view]
+        for element_id, text, short in zip(ids, long, view):
+            with self.subTest(edit=element_id):
+                self.focus(element_id)
+                self.paste(element_id, text)
+                self.keys("Tab")
+                self.assert_running()
+                self.assertEqual(self.text(element_id), text)
+                self.assertIsNone(self.fault_text())
+        self.assert_picture("35", "20", "-300", "300", "-300")
+        self.assertEqual(self.text("EditY2"), "255.00")
+        self.click("Start_Button")
+        self.assert_picture(*view)
+        # The angle's arrow key steps from the long text.
+        self.click("SpinEditBeta")
+        self.keys("ArrowUp")
+        self.assertEqual(self.text("SpinEditBeta"), "25")
+        self.assert_picture("35", "25", "-250", "250", "-250")
+        # The link to the view carries the long texts whole.
+        self.click("CopyLink")
+        # (The link's field is an edit too: in WebKit it shows the link's start.)
+        link = self.url + f"#alfa={long[0]}&beta=25&x1={long[2]}&x2={long[3]}&y1={long[4]}"
+        self.assertEqual(self.text("ViewLink"), link[:LONGEST["edit"].get(ENGINE)])
+        self.assert_running()
+
+        # A link's values, opening the page and changing its fragment: a
+        # link longer than the most a link holds opens the page as it
+        # starts, or changes nothing, and says why; the engine runs on.
+        for how in ("opening", "changing"):
+            with self.subTest(link=how):
+                texts = [self.long_text(text, "link") if i == 2 else text for i, text in enumerate(view)]
+                fragment = "#" + "&".join(f"{k}={v}" for k, v in zip(("alfa", "beta", "x1", "x2", "y1"), texts))
+                self.open()
+                if how == "opening":
+                    self.open(fragment)
+                else:
+                    self.js("location.hash = arguments[0]", fragment)
+                self.wait_for("return document.getElementById('PatchMessage').textContent !== ''")
+                self.assert_running()
+                self.assertEqual(self.patch_message(), "link: longer than 65536 bytes")
+                self.assertEqual(self.texts(), list(OPENING))
+                self.assertEqual(self.pixels(), WHITE)
+                self.assertIsNone(self.fault_text())
+
+        # The patch text and a loaded file: read up to the limit, and refused.
+        self.open()
+        shown = self.digest()
+        limit = ("the file is longer than 1048576 bytes (1 MB), the most a patch file may hold")
+        self.js("const e = document.getElementById('PatchText'); e.value = '#'.repeat(arguments[0]);"
+                "e.dispatchEvent(new Event('input', { bubbles: true }));", 1_500_000)
+        self.click("ApplyPatches")
+        self.assertEqual(self.patch_message(), "text:1:1048577: " + limit)
+        self.assert_running()
+        path = self.patch_path("long.txt", "#" * 1_500_000 + "\n")
+        self.client.set_file("#PatchFile", path)
+        self.wait_for("return document.getElementById('PatchMessage').textContent.startsWith('long.txt')")
+        self.assertEqual(self.patch_message(), "long.txt:1:1048577: " + limit)
+        self.assert_running()
+        self.assertEqual(self.digest(), shown)
+        self.click("Start_Button")
+        self.assert_picture(*OPENING)
 
     # -- screens, touch and accessibility ------------------------------------
 
