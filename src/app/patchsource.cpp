@@ -72,6 +72,7 @@ bool TPatchSource::Take(const QString& FilePath, const QByteArray& FileBytes, QS
   }
   Current = *data;
   Bytes = FileBytes;
+  Refused.reset();
   if (Path != FilePath) {
     // A new file is watched only once a "Start" has drawn from it.
     if (!Watcher.files().isEmpty()) Watcher.removePaths(Watcher.files());
@@ -100,7 +101,12 @@ bool TPatchSource::Start() {
   }
   QString why;
   const std::optional<QByteArray> bytes = ReadBytes(Path, why);
-  if (bytes && (*bytes == Bytes || Take(Path, *bytes, why))) return true;
+  if (bytes && (*bytes == Bytes || Take(Path, *bytes, why))) {
+    Refused.reset();
+    return true;
+  }
+  // Told here, so the watcher need not tell it again.
+  if (bytes) Refused = *bytes;
   ShowFailure(Window, why);
   return false;
 }
@@ -124,9 +130,16 @@ void TPatchSource::Reread() {
   Watch();
   QString why;
   const std::optional<QByteArray> bytes = ReadBytes(Path, why);
-  // A file that is gone for now may come back; one saved as it was, or a
-  // change to another file in the folder, draws nothing.
-  if (!bytes || *bytes == Bytes || *bytes == Refused) return;
+  // A file that is gone for now may come back.
+  if (!bytes) return;
+  // Saved as it was last read, or another file in the folder changed: there
+  // is nothing to draw, and bad bytes saved after these are told again.
+  if (*bytes == Bytes) {
+    Refused.reset();
+    return;
+  }
+  // Bad bytes already told.
+  if (*bytes == Refused) return;
   if (!Take(Path, *bytes, why)) {
     Refused = *bytes;
     ShowFailure(Window, why);

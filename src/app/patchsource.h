@@ -60,8 +60,10 @@ private:
 
   TPatchData Current = DescribedPatches;
   QString Path;
-  QByteArray Bytes;    // as last read
-  QByteArray Refused;  // a save that did not read, shown once
+  QByteArray Bytes;  // as last read
+  // The file's bytes as last read when they did not read: the watcher shows
+  // them once, until the file reads again. An empty file is bytes too.
+  std::optional<QByteArray> Refused;
   bool Watching = false;
   QFileSystemWatcher Watcher;
   // Editors write a file in steps: it is read once they have settled.

@@ -325,6 +325,16 @@ private slots:
     QCoreApplication::processEvents();  // the motion's turn, come too late
     QCOMPARE(Angles(), QStringLiteral("30,27"));
     QCOMPARE(ShowsView(30, 27), QString());
+
+    // The next drag follows the pointer at each motion, before its release.
+    QTest::mousePress(Image(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseMove(Image(), QPoint(270, 250), 0);
+    QTRY_COMPARE(Angles(), QStringLiteral("20,27"));
+    QCOMPARE(ShowsView(20, 27), QString());
+    QTest::mouseMove(Image(), QPoint(270, 260), 0);
+    QTRY_COMPARE(Angles(), QStringLiteral("20,32"));
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(270, 260));
+    QCOMPARE(ShowsView(20, 32), QString());
   }
 
   // The drag ends where the button comes up, inside the picture or outside
