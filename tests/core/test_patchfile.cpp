@@ -285,6 +285,7 @@ TEST(PatchFile, BadFilesAndTheirMessages) {
       {p1 + std::string("1 2\0003\n", 7), "f.txt:2:4: a NUL byte; a patch file is text"},
       {p1 + "1 2 3\r4\n", "f.txt:2:6: a control character (U+000D) in the text"},
       {"# \x1B[31m\n", "f.txt:1:3: a control character (U+001B) in the text"},
+      {"# \x1F\n", "f.txt:1:3: a control character (U+001F) in the text"},
       {"# caf\xE9\n", "f.txt:1:6: a byte that is not UTF-8 text"},
       {"# \xC3\xA4\xED\xA0\x80\n", "f.txt:1:4: a byte that is not UTF-8 text"},  // a surrogate
       {"1 2 \xEF\xBB\xBF" "3\n", "f.txt:1:5: '\xEF\xBB\xBF" "3'" + Number},  // a mark not at the start
@@ -294,6 +295,15 @@ TEST(PatchFile, BadFilesAndTheirMessages) {
        "f.txt:1:4095: the line is longer than 4096 bytes"},
       {"1 2 " + std::string(60, '9') + "x\n",
        "f.txt:1:5: '" + std::string(37, '9') + "...'" + Number},
+      // A long word is cut short before a character, never inside one.
+      {"1 2 " + std::string(36, '9') + "\xC3\xA4" + std::string(9, '9') + "\n",
+       "f.txt:1:5: '" + std::string(36, '9') + "...'" + Number},
+      {Points(23) + "# \xC3\xA4", "f.txt:24:4: the file ends after 23 points, before point 24 "
+                                  "(patch 2, row 3, column 3); a patch file holds 24 points x y z"},
+      // Past 4096 bytes the line is too long, whatever the next byte is.
+      {"#" + std::string(MaxPatchLineBytes - 1, ' ') + "\x7F\n",
+       "f.txt:1:4097: the line is longer than 4096 bytes"},
+      {"#" + std::string(MaxPatchLineBytes - 1, ' ') + "\n" + Points(), ""},  // just 4096
       // DEL, and C1 control characters as UTF-8, in comments and numbers.
       {"# a\x7F b\n", "f.txt:1:4: a control character (U+007F) in the text"},
       {p1 + "1 2 3\x7F\n", "f.txt:2:6: a control character (U+007F) in the text"},
@@ -317,6 +327,7 @@ TEST(PatchFile, BadFilesAndTheirMessages) {
       {"# \x80\n", "f.txt:1:3: a byte that is not UTF-8 text"},
       {"# \xC3\xA4\xA4\n", "f.txt:1:4: a byte that is not UTF-8 text"},
       {"# \xE2\x82 x\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xC3x y\n", "f.txt:1:3: a byte that is not UTF-8 text"},
       {"# \xF0\x9F\x98\n", "f.txt:1:3: a byte that is not UTF-8 text"},
       {Points() + "# \xE2\x82", "f.txt:25:3: a byte that is not UTF-8 text"},
   };
