@@ -72,7 +72,6 @@ bool TPatchSource::Take(const QString& FilePath, const QByteArray& FileBytes, QS
   }
   Current = *data;
   Bytes = FileBytes;
-  Refused.reset();
   if (Path != FilePath) {
     // A new file is watched only once a "Start" has drawn from it.
     if (!Watcher.files().isEmpty()) Watcher.removePaths(Watcher.files());
@@ -101,12 +100,9 @@ bool TPatchSource::Start() {
   }
   QString why;
   const std::optional<QByteArray> bytes = ReadBytes(Path, why);
-  if (bytes && (*bytes == Bytes || Take(Path, *bytes, why))) {
-    Refused.reset();
-    return true;
-  }
-  // Told here, so the watcher need not tell it again.
-  if (bytes) Refused = *bytes;
+  // Bad bytes told here are not told again by the watcher.
+  if (bytes) Seen = *bytes;
+  if (bytes && (*bytes == Bytes || Take(Path, *bytes, why))) return true;
   ShowFailure(Window, why);
   return false;
 }
@@ -130,18 +126,14 @@ void TPatchSource::Reread() {
   Watch();
   QString why;
   const std::optional<QByteArray> bytes = ReadBytes(Path, why);
-  // A file that is gone for now may come back.
-  if (!bytes) return;
-  // Saved as it was last read, or another file in the folder changed: there
-  // is nothing to draw, and bad bytes saved after these are told again.
-  if (*bytes == Bytes) {
-    Refused.reset();
-    return;
-  }
-  // Bad bytes already told.
-  if (*bytes == Refused) return;
+  // A file that is gone for now may come back; the same bytes again (saved
+  // as they were, or another file in the folder changed) draw nothing and
+  // are not told twice.
+  if (!bytes || *bytes == Seen) return;
+  Seen = *bytes;
+  // Back to the bytes last read: nothing to draw.
+  if (*bytes == Bytes) return;
   if (!Take(Path, *bytes, why)) {
-    Refused = *bytes;
     ShowFailure(Window, why);
     return;
   }

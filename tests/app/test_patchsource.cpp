@@ -382,6 +382,40 @@ private slots:
     QTRY_COMPARE(Failures, QStringList{OverTheLimit(path, bigger)});
     QCOMPARE(Shown(Joined(DescribedPatches, 0.2), QStringLiteral("kept")), QString());
   }
+
+  // An editor that writes the file in steps (emptied, then part by part) is
+  // read once it has settled: the steps are never told as bad files.
+  void aSaveInStepsIsReadOnceWhole() {
+    const QString path = File("steps.txt");
+    QVERIFY(Write(path, Text(DescribedPatches)));
+    QVERIFY(OpenAndStart(path));
+    const QByteArray bytes = Text(Joined(DescribedPatches, 1.4));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.flush());
+    for (qsizetype at = 0; at < bytes.size(); at += bytes.size() / 3 + 1) {
+      QTest::qWait(20);
+      QVERIFY(file.write(bytes.mid(at, bytes.size() / 3 + 1)) > 0);
+      QVERIFY(file.flush());
+    }
+    file.close();
+    QTRY_COMPARE(Shown(Joined(DescribedPatches, 1.4), QStringLiteral("whole")), QString());
+    QVERIFY(Failures.isEmpty());
+  }
+
+  // A file that is gone for longer than an editor takes, and then comes
+  // back, is followed again: the folder tells when it is there.
+  void aFileGoneForAWhileIsFollowedWhenItComesBack() {
+    const QString path = File("away.txt");
+    QVERIFY(Write(path, Text(DescribedPatches)));
+    QVERIFY(OpenAndStart(path));
+    QVERIFY(QFile::remove(path));
+    LetTheWatcherSettle();
+    QVERIFY(Failures.isEmpty());
+    QVERIFY(Write(path, Text(Joined(DescribedPatches, -0.5))));
+    QTRY_COMPARE(Shown(Joined(DescribedPatches, -0.5), QStringLiteral("back")), QString());
+    QVERIFY(Failures.isEmpty());
+  }
 };
 
 QTEST_MAIN(TPatchSourceTest)

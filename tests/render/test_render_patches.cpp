@@ -177,6 +177,18 @@ TEST(RenderPatches, ThePrintedDataSetDrawsTheDefaultPictureAndReadsBack) {
   EXPECT_EQ(again.Out, PatchFileText(Joined(random, -0.25)));
 }
 
+// A printed data set that cannot be written all is a failure, never a
+// success: the text is smaller than the output's buffer, so only the
+// flush at the end finds the device full.
+TEST(RenderPatches, APrintThatCannotBeWrittenFails) {
+  TScratchDir dir;
+  const TToolRun r = RunProgram("sh", {"-c", "\"$0\" --join 0.5 --print-patches > /dev/full",
+                                       RenderToolPath()},
+                                {.Dir = dir.Path()});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "quiltmere-render: cannot write '-': No space left on device\n");
+}
+
 TEST(RenderPatches, StandardInputScalesRangesAndEveryFormat) {
   TScratchDir dir;
   const TPatchData data = RandomPatchData(21, 240, 0.3);
