@@ -169,7 +169,7 @@ private:
       if (len == 0) return Fail(column, "a byte that is not UTF-8 text");
       // The controls all lie below U+0800, in one or two bytes.
       const unsigned point =
-          len == 1 ? c : len == 2 ? (c & 0x1Fu) << 6 | (Text[i + 1] & 0x3Fu) : 0x800;
+          len == 1 ? c : len == 2 ? ((c & 0x1Fu) << 6) | (Text[i + 1] & 0x3Fu) : 0x800;
       if ((point < 0x20 && point != '\t') || (point >= 0x7F && point < 0xA0)) {
         char code[8];
         std::snprintf(code, sizeof code, "U+%04X", point);
