@@ -102,6 +102,8 @@ bool TPatchSource::Start() {
   }
   QString why;
   const std::optional<QByteArray> bytes = ReadBytes(Path, why);
+  // Bad bytes told here are not told again by the watcher.
+  if (bytes) Seen = *bytes;
   if (bytes && (*bytes == Bytes || Take(Path, *bytes, why))) return true;
   ShowFailure(Window, why);
   return false;
@@ -126,11 +128,14 @@ void TPatchSource::Reread() {
   Watch();
   QString why;
   const std::optional<QByteArray> bytes = ReadBytes(Path, why);
-  // A file that is gone for now may come back; one saved as it was, or a
-  // change to another file in the folder, draws nothing.
-  if (!bytes || *bytes == Bytes || *bytes == Refused) return;
+  // A file that is gone for now may come back; the same bytes again (saved
+  // as they were, or another file in the folder changed) draw nothing and
+  // are not told twice.
+  if (!bytes || *bytes == Seen) return;
+  Seen = *bytes;
+  // Back to the bytes last read: nothing to draw.
+  if (*bytes == Bytes) return;
   if (!Take(Path, *bytes, why)) {
-    Refused = *bytes;
     ShowFailure(Window, why);
     return;
   }

@@ -62,8 +62,12 @@ private:
 
   TPatchData Current = DescribedPatches;
   QString Path;
-  QByteArray Bytes;    // as last read
-  QByteArray Refused;  // a save that did not read, shown once
+  QByteArray Bytes;  // as last read
+  // The file's bytes as "Start" or the watcher last found them, whether
+  // they read or not: the watcher tells of bad bytes only when they differ,
+  // so bad bytes that follow bytes that read are told each time. An empty
+  // file is bytes too.
+  std::optional<QByteArray> Seen;
   bool Watching = false;
   QFileSystemWatcher Watcher;
   // Editors write a file in steps: it is read once they have settled.

@@ -155,8 +155,8 @@ private:
     return false;
   }
 
-  // Every byte of Line is text: UTF-8, no control character but the tab,
-  // and not too many.
+  // Every byte of Line is text: UTF-8, no control character but the tab
+  // (none of U+0000 to U+001F, U+007F to U+009F), and not too many.
   bool CheckText(std::string_view Text) {
     const std::string TooLong =
         "the line is longer than " + std::to_string(MaxPatchLineBytes) + " bytes";
@@ -165,13 +165,16 @@ private:
       if (i >= MaxPatchLineBytes) return Fail(column, TooLong);
       const unsigned char c = static_cast<unsigned char>(Text[i]);
       if (c == 0) return Fail(column, "a NUL byte; a patch file is text");
-      if ((c < 0x20 && c != '\t') || c == 0x7F) {
-        char code[8];
-        std::snprintf(code, sizeof code, "U+%04X", c);
-        return Fail(column, std::string("a control character (") + code + ") in the text");
-      }
       const std::size_t len = Utf8Length(Text.substr(i));
       if (len == 0) return Fail(column, "a byte that is not UTF-8 text");
+      // The controls all lie below U+0800, in one or two bytes.
+      const unsigned point =
+          len == 1 ? c : len == 2 ? ((c & 0x1Fu) << 6) | (Text[i + 1] & 0x3Fu) : 0x800;
+      if ((point < 0x20 && point != '\t') || (point >= 0x7F && point < 0xA0)) {
+        char code[8];
+        std::snprintf(code, sizeof code, "U+%04X", point);
+        return Fail(column, std::string("a control character (") + code + ") in the text");
+      }
       i += len;
       if (i > MaxPatchLineBytes) return Fail(column, TooLong);
     }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -45,6 +46,37 @@ class TPatchSourceTest : public TProgramTest {
 
   QString Shown(const TPatchData& Data, const QString& Label) const {
     return Difference(Draw3D->View.Bitmap, ReferenceStartPicture(Data), Label);
+  }
+
+  // Opens Path and draws from it with "Start", so that it is watched.
+  bool OpenAndStart(const QString& Path) {
+    QString why;
+    if (!Source().Open(Path, why)) return false;
+    Panel().Construction();
+    return Failures.isEmpty();
+  }
+
+  // Longer than the watcher waits for an editor's steps to settle, so that
+  // a save it would take has been taken.
+  static void LetTheWatcherSettle() { QTest::qWait(600); }
+
+  // The limit's message for Bytes, which cross it: placed at the first byte
+  // past the limit, its column counted in characters (all ASCII here).
+  static QString OverTheLimit(const QString& Path, const QByteArray& Bytes) {
+    const QByteArray kept = Bytes.first(static_cast<qsizetype>(MaxPatchFileBytes));
+    return Path + QStringLiteral(":%1:%2: the file is longer than 1048576 bytes (1 MB), the "
+                                 "most a patch file may hold")
+                      .arg(kept.count('\n') + 1)
+                      .arg(kept.size() - kept.lastIndexOf('\n'));
+  }
+
+  // Data's text followed by comment lines to past 1 MB: its first 1 MB
+  // reads, so a file cut at the limit would be taken.
+  static QByteArray OverAMegabyte(const TPatchData& Data) {
+    QByteArray bytes = Text(Data);
+    while (bytes.size() <= static_cast<qsizetype>(MaxPatchFileBytes))
+      bytes += "# " + QByteArray(97, 'x') + "\n";
+    return bytes;
   }
 
 private slots:
@@ -174,6 +206,223 @@ private slots:
                  QString());
     QCOMPARE(Failures.size(), 2);
     QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // Bad bytes are told whenever they follow bytes that read, also when the
+  // file went back to the bytes last read in between; the same bad bytes
+  // saved again, or a change beside them, are not told twice. An empty
+  // file is bad bytes like any other.
+  void aBadSaveIsToldEachTimeItFollowsOneThatReads() {
+    const QString path = File("live.txt");
+    QVERIFY(Write(path, Text(DescribedPatches)));
+    QVERIFY(OpenAndStart(path));
+    const QString noPoints = path + QStringLiteral(
+                                        ":2:1: the file ends after 0 points, before point 1 "
+                                        "(patch 1, row 0, column 0); a patch file holds 24 "
+                                        "points x y z");
+    QVERIFY(Write(path, "join 2\n"));
+    QTRY_COMPARE(Failures, QStringList{noPoints});
+
+    const TPatchData good = Joined(DescribedPatches, 0.4);
+    QVERIFY(Write(path, Text(good)));
+    QTRY_COMPARE(Shown(good, QStringLiteral("good")), QString());
+    QVERIFY(Write(path, "join 2\n"));
+    QTRY_COMPARE(Failures.size(), 2);
+    QCOMPARE(Failures[1], noPoints);
+    QCOMPARE(Shown(good, QStringLiteral("kept")), QString());
+
+    // Saved again as they are, and another file written beside them.
+    QVERIFY(Write(path, "join 2\n"));
+    QVERIFY(Write(File("other.txt"), "x"));
+    LetTheWatcherSettle();
+    QCOMPARE(Failures.size(), 2);
+
+    // Back to the bytes last read: nothing to draw, and the bad bytes after
+    // them are told again.
+    QSignalSpy saved(&Source(), &TPatchSource::Saved);
+    QVERIFY(Write(path, Text(good)));
+    LetTheWatcherSettle();
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(Failures.size(), 2);
+    QVERIFY(Write(path, "join 2\n"));
+    QTRY_COMPARE(Failures.size(), 3);
+    QCOMPARE(Failures[2], noPoints);
+
+    QVERIFY(Write(path, Text(good)));
+    LetTheWatcherSettle();
+    QVERIFY(Write(path, QByteArray()));
+    QTRY_COMPARE(Failures.size(), 4);
+    QCOMPARE(Failures[3], path + QStringLiteral(":1:1: the file ends after 0 points, before "
+                                                "point 1 (patch 1, row 0, column 0); a patch "
+                                                "file holds 24 points x y z"));
+    QVERIFY(Write(path, QByteArray()));
+    LetTheWatcherSettle();
+    QCOMPARE(Failures.size(), 4);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(Shown(good, QStringLiteral("kept at the end")), QString());
+    QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // A "Start" that tells of bad bytes is not told again by the watcher when
+  // something else in the folder changes.
+  void badBytesToldByStartAreNotToldAgainByTheWatcher() {
+    const QString path = File("live.txt");
+    QVERIFY(Write(path, Text(DescribedPatches)));
+    QString why;
+    QVERIFY(Source().Open(path, why));
+    QVERIFY(Write(path, "1 2\n"));
+    Panel().Construction();
+    QCOMPARE(Failures.size(), 1);
+    QVERIFY(Failures[0].startsWith(path + QStringLiteral(":1:4: point 1 ")));
+    QVERIFY(Write(File("other.txt"), "x"));
+    LetTheWatcherSettle();
+    QCOMPARE(Failures.size(), 1);
+    // Watched from that "Start" on.
+    QVERIFY(Write(path, Text(Joined(DescribedPatches, 2))));
+    QTRY_COMPARE(Shown(Joined(DescribedPatches, 2), QStringLiteral("saved")), QString());
+  }
+
+  // Touching the file without changing its bytes, or another file in the
+  // folder changing, draws nothing; a real save then still draws.
+  void aChangeThatIsNoSaveDrawsNothing() {
+    const QString path = File("live.txt");
+    const QByteArray bytes = Text(Joined(DescribedPatches, 0.3));
+    QVERIFY(Write(path, bytes));
+    QVERIFY(OpenAndStart(path));
+    QSignalSpy saved(&Source(), &TPatchSource::Saved);
+    TPaintLog paints;
+    QVERIFY(Write(path, bytes));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(Write(File("neighbour.txt"), Text(DescribedPatches)));
+    QVERIFY(QFile::rename(File("neighbour.txt"), File("moved.txt")));
+    LetTheWatcherSettle();
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(paints.Shown.size(), std::size_t{0});
+    QVERIFY(Failures.isEmpty());
+
+    QVERIFY(Write(path, Text(Joined(DescribedPatches, 0.6))));
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(Shown(Joined(DescribedPatches, 0.6), QStringLiteral("saved")), QString());
+  }
+
+  // A second file opened with Ctrl+O is watched from its first "Start" on,
+  // and the first file no longer draws.
+  void aSecondFileOpenedIsTheOneWatched() {
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString first = File("first.txt"), second = elsewhere.filePath(QStringLiteral("second.txt"));
+    QVERIFY(Write(first, Text(Joined(DescribedPatches, 0.5))));
+    const TPatchData other = RandomPatchData(3, 260, 1);
+    QVERIFY(Write(second, Text(other)));
+    QVERIFY(OpenByKeys(first));
+    Panel().Construction();
+    QCOMPARE(Shown(Joined(DescribedPatches, 0.5), QStringLiteral("first")), QString());
+
+    QVERIFY(OpenByKeys(second));
+    QCOMPARE(Source().File(), second);
+    QSignalSpy saved(&Source(), &TPatchSource::Saved);
+    QVERIFY(Write(second, Text(Joined(other, 0.8))));  // not watched before its "Start"
+    QVERIFY(Write(first, Text(Joined(DescribedPatches, 2))));
+    LetTheWatcherSettle();
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(Shown(Joined(DescribedPatches, 0.5), QStringLiteral("before start")), QString());
+    Panel().Construction();
+    QCOMPARE(Shown(Joined(other, 0.8), QStringLiteral("second")), QString());
+
+    QVERIFY(Write(first, Text(Joined(DescribedPatches, 0))));
+    LetTheWatcherSettle();
+    QCOMPARE(saved.count(), 0);
+    QVERIFY(Write(second, Text(Joined(other, 0.1))));
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(Shown(Joined(other, 0.1), QStringLiteral("second saved")), QString());
+    QVERIFY(Failures.isEmpty());
+  }
+
+  // "Start" with a file that no longer reads (removed, or saved bad while
+  // not yet watched) says so and draws nothing, not the old data with the
+  // panel's new texts.
+  void aStartFromAFileThatNoLongerReadsDrawsNothing() {
+    const QString path = File("gone.txt");
+    QVERIFY(Write(path, Text(Joined(DescribedPatches, 0.7))));
+    QVERIFY(OpenAndStart(path));
+    QCOMPARE(Shown(Joined(DescribedPatches, 0.7), QStringLiteral("started")), QString());
+    QVERIFY(QFile::remove(path));
+    Panel().EditX1->setText(QStringLiteral("-200"));
+    const TBitmap before = Draw3D->View.Bitmap;
+    Panel().Construction();
+    QCOMPARE(Failures.size(), 1);
+    QVERIFY(Failures[0].startsWith(QStringLiteral("cannot open '") + path + QStringLiteral("': ")));
+    QCOMPARE(Difference(Draw3D->View.Bitmap, before, QStringLiteral("removed")), QString());
+
+    const QString fresh = File("fresh.txt");
+    QVERIFY(Write(fresh, Text(DescribedPatches)));
+    QString why;
+    QVERIFY(Source().Open(fresh, why));
+    QVERIFY(Write(fresh, "join 1\njoin 1\n"));
+    Panel().Construction();
+    QCOMPARE(Failures.size(), 2);
+    QCOMPARE(Failures[1], fresh + QStringLiteral(":2:1: a second join line; the first is line 1"));
+    QCOMPARE(Difference(Draw3D->View.Bitmap, before, QStringLiteral("bad before watched")),
+             QString());
+    QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // More than 1 MB is refused with the limit's message, opened or saved,
+  // never cut at the limit and taken.
+  void aFileOverAMegabyteIsRefused() {
+    const QString path = File("big.txt");
+    const QByteArray big = OverAMegabyte(Joined(DescribedPatches, 0.2));
+    QVERIFY(Write(path, big));
+    QString why;
+    QVERIFY(!Source().Open(path, why));
+    QCOMPARE(why, OverTheLimit(path, big));
+    QVERIFY(Source().File().isEmpty());
+
+    QVERIFY(Write(path, big.first(static_cast<qsizetype>(MaxPatchFileBytes))));
+    QVERIFY(OpenAndStart(path));  // exactly 1 MB reads
+    QCOMPARE(Shown(Joined(DescribedPatches, 0.2), QStringLiteral("1 MB")), QString());
+    const QByteArray bigger = OverAMegabyte(Joined(DescribedPatches, 3));
+    QVERIFY(Write(path, bigger));
+    QTRY_COMPARE(Failures, QStringList{OverTheLimit(path, bigger)});
+    QCOMPARE(Shown(Joined(DescribedPatches, 0.2), QStringLiteral("kept")), QString());
+  }
+
+  // An editor that writes the file in steps (emptied, then part by part) is
+  // read once it has settled: the steps are never told as bad files.
+  void aSaveInStepsIsReadOnceWhole() {
+    const QString path = File("steps.txt");
+    QVERIFY(Write(path, Text(DescribedPatches)));
+    QVERIFY(OpenAndStart(path));
+    const QByteArray bytes = Text(Joined(DescribedPatches, 1.4));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.flush());
+    for (qsizetype at = 0; at < bytes.size(); at += bytes.size() / 3 + 1) {
+      QTest::qWait(20);
+      QVERIFY(file.write(bytes.mid(at, bytes.size() / 3 + 1)) > 0);
+      QVERIFY(file.flush());
+    }
+    file.close();
+    QTRY_COMPARE(Shown(Joined(DescribedPatches, 1.4), QStringLiteral("whole")), QString());
+    QVERIFY(Failures.isEmpty());
+  }
+
+  // A file that is gone for longer than an editor takes, and then comes
+  // back, is followed again: the folder tells when it is there.
+  void aFileGoneForAWhileIsFollowedWhenItComesBack() {
+    const QString path = File("away.txt");
+    QVERIFY(Write(path, Text(DescribedPatches)));
+    QVERIFY(OpenAndStart(path));
+    QVERIFY(QFile::remove(path));
+    LetTheWatcherSettle();
+    QVERIFY(Failures.isEmpty());
+    QVERIFY(Write(path, Text(Joined(DescribedPatches, -0.5))));
+    QTRY_COMPARE(Shown(Joined(DescribedPatches, -0.5), QStringLiteral("back")), QString());
+    QVERIFY(Failures.isEmpty());
   }
 };
 

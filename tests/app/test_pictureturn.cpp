@@ -325,6 +325,37 @@ private slots:
     QCoreApplication::processEvents();  // the motion's turn, come too late
     QCOMPARE(Angles(), QStringLiteral("30,27"));
     QCOMPARE(ShowsView(30, 27), QString());
+
+    // The next drag follows the pointer at each motion, before its release.
+    QTest::mousePress(Image(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseMove(Image(), QPoint(270, 250), 0);
+    QTRY_COMPARE(Angles(), QStringLiteral("20,27"));
+    QCOMPARE(ShowsView(20, 27), QString());
+    QTest::mouseMove(Image(), QPoint(270, 260), 0);
+    QTRY_COMPARE(Angles(), QStringLiteral("20,32"));
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(270, 260));
+    QCOMPARE(ShowsView(20, 32), QString());
+  }
+
+  // A drag that ends at a motion without the button (the release went to
+  // another window) while a motion still waits to be followed: the next
+  // drag follows the pointer all the same.
+  void theDragAfterOneEndedWithAMotionWaitingFollows() {
+    ClickStart();
+    QTest::mousePress(Image(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseMove(Image(), QPoint(240, 250), 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(240, 250), Image()->mapToGlobal(QPointF(240, 250)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Image(), &move);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(240, 250));
+    const QString before = Angles();
+
+    QTest::mousePress(Image(), Qt::LeftButton, {}, QPoint(250, 250));
+    QTest::mouseMove(Image(), QPoint(250, 270), 0);
+    QTRY_VERIFY(Angles() != before);
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, QPoint(250, 270));
+    QCOMPARE(Angles(), before.section(QLatin1Char(','), 0, 0) + QStringLiteral(",40"));
   }
 
   // The drag ends where the button comes up, inside the picture or outside

@@ -111,7 +111,20 @@ TEST(PatchFile, NumbersAreWrittenShortestFirst) {
                         {0.4, "0.4"},
                         {1.0000000000000002, "1.0000000000000002"},
                         {5e-324, "5e-324"},
-                        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"}};
+                        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+                        // Where the plain form gives way to the exponent, at both ends.
+                        {0.00001, "0.00001"},
+                        {0.000001, "0.000001"},
+                        {-0.0000012345, "-0.0000012345"},
+                        {9.99e-7, "9.99e-7"},
+                        {1e-7, "1e-7"},
+                        {-1e-7, "-1e-7"},
+                        {1.5e20, "150000000000000000000"},
+                        {-123456789012345680000.0, "-123456789012345680000"},
+                        {9.999999999999999e20, "999999999999999900000"},
+                        {1.5e21, "1.5e+21"},
+                        {-1e21, "-1e+21"},
+                        {2.2250738585072014e-308, "2.2250738585072014e-308"}};
   for (const Case& c : cases) {
     EXPECT_EQ(ExactDecimal(c.Value), c.Text);
     EXPECT_TRUE(SameBits(*DecimalValue(ExactDecimal(c.Value)), c.Value)) << c.Text;
@@ -141,6 +154,11 @@ TEST(PatchFile, LayoutsItTakes) {
       {"no line end at the end", "join 1e0\n" + unended, 1},
       {"a comment straight after a number", "join 2#x\n" + Points(), 2},
       {"UTF-8 in a comment", "# Fl\xC3\xA4" "che \xE2\x80\x93 \xF0\x9F\x98\x80\n" + Points(), 1},
+      {"UTF-8 at the edges of each length",
+       "# \xC2\xA0 \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBF \xF0\x90\x80\x80 "
+       "\xF4\x8F\xBF\xBF\n" + Points(),
+       1},
+      {"a character at the very end", Points() + "#\xF0\x9F\x98\x80", 1},
   };
   for (const Case& c : cases) {
     TPatchData data;
@@ -148,6 +166,59 @@ TEST(PatchFile, LayoutsItTakes) {
     TPatchData want = DescribedPatches;
     want.Join = c.Join;
     EXPECT_EQ(Difference(data, want), "") << c.What;
+  }
+}
+
+// A printed file saved on Windows: CRLF line ends, blank lines (some only
+// spaces), comments. Each reads as its LF version, data and messages alike.
+TEST(PatchFile, CrlfFilesReadAsTheirLfVersion) {
+  auto crlf = [](const std::string& Text) {
+    std::string s;
+    for (const char c : Text) s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return s;
+  };
+  TPatchData random = DescribedPatches;
+  std::mt19937_64 generator(31);
+  for (int n = 0; n < DataPointCount; ++n)
+    DataPoint(random, n) = {std::uniform_real_distribution<double>(-400, 400)(generator), -0.1,
+                            1e-9 * n};
+  random.Join = 0.35;
+  const std::string good[] = {
+      PatchFileText(random),
+      "\n\n# mine\n\n" + Points(5) + "\n  \n\t\n" + Points().substr(Points(5).size()) +
+          "join 3 \n\n\n",
+      "join 0.5\n" + Points(),  // the last line ended too
+  };
+  for (const std::string& text : good) {
+    TPatchData lf, windows;
+    ASSERT_EQ(Read(text, &lf), "") << text;
+    ASSERT_EQ(Read(crlf(text), &windows), "") << text;
+    EXPECT_EQ(Difference(windows, lf), "") << text;
+  }
+  TPatchData back;
+  ASSERT_EQ(Read(crlf(PatchFileText(random)), &back), "");
+  EXPECT_EQ(Difference(back, random), "");
+
+  struct Case {
+    std::string Text, Message;
+  };
+  const Case bad[] = {
+      {"join 1\n\n\n1 2 x\n", "f.txt:4:5: 'x' is not a number (an optional sign, digits with an "
+                              "optional fraction and an optional exponent, such as -12.5 or "
+                              "3e-4)"},
+      {"\n" + Points(2) + "\n" + Points(1) + "\n",
+       "f.txt:7:1: the file ends after 3 points, before point 4 (patch 1, row 0, column 3); a "
+       "patch file holds 24 points x y z"},
+      {"\n\n" + Points(2) + "\n1 2\n",
+       "f.txt:6:4: point 3 (patch 1, row 0, column 2) has 2 numbers; a point is three numbers "
+       "x y z"},
+      {"# caf\xC3\xA9\n\n1 2 3 4 # end\n",
+       "f.txt:3:7: '4' after the x y z of point 1 (patch 1, row 0, column 0); a point is three "
+       "numbers"},
+  };
+  for (const Case& c : bad) {
+    EXPECT_EQ(Read(c.Text), c.Message);
+    EXPECT_EQ(Read(crlf(c.Text)), c.Message);
   }
 }
 
@@ -214,6 +285,7 @@ TEST(PatchFile, BadFilesAndTheirMessages) {
       {p1 + std::string("1 2\0003\n", 7), "f.txt:2:4: a NUL byte; a patch file is text"},
       {p1 + "1 2 3\r4\n", "f.txt:2:6: a control character (U+000D) in the text"},
       {"# \x1B[31m\n", "f.txt:1:3: a control character (U+001B) in the text"},
+      {"# \x1F\n", "f.txt:1:3: a control character (U+001F) in the text"},
       {"# caf\xE9\n", "f.txt:1:6: a byte that is not UTF-8 text"},
       {"# \xC3\xA4\xED\xA0\x80\n", "f.txt:1:4: a byte that is not UTF-8 text"},  // a surrogate
       {"1 2 \xEF\xBB\xBF" "3\n", "f.txt:1:5: '\xEF\xBB\xBF" "3'" + Number},  // a mark not at the start
@@ -223,6 +295,41 @@ TEST(PatchFile, BadFilesAndTheirMessages) {
        "f.txt:1:4095: the line is longer than 4096 bytes"},
       {"1 2 " + std::string(60, '9') + "x\n",
        "f.txt:1:5: '" + std::string(37, '9') + "...'" + Number},
+      // A long word is cut short before a character, never inside one.
+      {"1 2 " + std::string(36, '9') + "\xC3\xA4" + std::string(9, '9') + "\n",
+       "f.txt:1:5: '" + std::string(36, '9') + "...'" + Number},
+      {Points(23) + "# \xC3\xA4", "f.txt:24:4: the file ends after 23 points, before point 24 "
+                                  "(patch 2, row 3, column 3); a patch file holds 24 points x y z"},
+      // Past 4096 bytes the line is too long, whatever the next byte is.
+      {"#" + std::string(MaxPatchLineBytes - 1, ' ') + "\x7F\n",
+       "f.txt:1:4097: the line is longer than 4096 bytes"},
+      {"#" + std::string(MaxPatchLineBytes - 1, ' ') + "\n" + Points(), ""},  // just 4096
+      // DEL, and C1 control characters as UTF-8, in comments and numbers.
+      {"# a\x7F b\n", "f.txt:1:4: a control character (U+007F) in the text"},
+      {p1 + "1 2 3\x7F\n", "f.txt:2:6: a control character (U+007F) in the text"},
+      {"join\x7F 1\n", "f.txt:1:5: a control character (U+007F) in the text"},
+      {"# \xC3\xA4\xC2\x85\n", "f.txt:1:4: a control character (U+0085) in the text"},
+      {"# \xC2\x80\n", "f.txt:1:3: a control character (U+0080) in the text"},
+      {p1 + "\xC2\x9F" "1 2 3\n", "f.txt:2:1: a control character (U+009F) in the text"},
+      // Bytes that are not UTF-8: overlong forms (the lead bytes C0 and C1
+      // always are), beyond U+10FFFF, lone or missing continuations.
+      {"# \xC0\x80\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xC0\xAF\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xC1\xBF\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"1 2 3 # \xC1\x81\n", "f.txt:1:9: a byte that is not UTF-8 text"},
+      {"# \xE0\x80\xAF\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xE0\x9F\xBF\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xF0\x8F\xBF\xBF\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xF4\x90\x80\x80\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xF5\x80\x80\x80\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xED\xBF\xBF\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xFF\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \x80\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xC3\xA4\xA4\n", "f.txt:1:4: a byte that is not UTF-8 text"},
+      {"# \xE2\x82 x\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xC3x y\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {"# \xF0\x9F\x98\n", "f.txt:1:3: a byte that is not UTF-8 text"},
+      {Points() + "# \xE2\x82", "f.txt:25:3: a byte that is not UTF-8 text"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.Text), c.Message) << c.Text.substr(0, 80);
 }
@@ -237,6 +344,53 @@ TEST(PatchFile, AFileOverAMegabyteIsRefusedWhereItCrossesTheLimit) {
                             std::to_string(MaxPatchFileBytes - text.rfind('\n')) + ": ";
   EXPECT_EQ(Read(text + "x"),
             where + "the file is longer than 1048576 bytes (1 MB), the most a patch file may hold");
+}
+
+// A file of exactly 1 MB whose last points come after the padding, so that
+// it reads only when read whole.
+std::string OneMegabyte() {
+  const std::string tail = "join 0.25\n" + Points().substr(Points(12).size());
+  std::string text = Points(12);
+  while (text.size() + tail.size() < MaxPatchFileBytes)
+    text += "# " + std::string(97, 'x') + "\n";
+  text.resize(MaxPatchFileBytes - tail.size());
+  text.back() = '\n';
+  return text + tail;
+}
+
+std::optional<TPatchData> LoadBytes(const std::string& Bytes, std::string& Why) {
+  const std::string path = ::testing::TempDir() + "quiltmere-big-patches.txt";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return std::nullopt;
+  std::fwrite(Bytes.data(), 1, Bytes.size(), f);
+  std::fclose(f);
+  std::optional<TPatchData> data = LoadPatchFile(path, Why);
+  std::remove(path.c_str());
+  return data;
+}
+
+// From a file and a stream, 1 MB is read whole and one byte more refused:
+// never cut at the limit and taken.
+TEST(PatchFile, AStreamOverAMegabyteIsRefusedNotCut) {
+  const std::string whole = OneMegabyte();
+  ASSERT_EQ(whole.size(), MaxPatchFileBytes);
+  std::string why;
+  const std::optional<TPatchData> data = LoadBytes(whole, why);
+  ASSERT_TRUE(data) << why;
+  EXPECT_EQ(Difference(*data, [] {
+              TPatchData d = DescribedPatches;
+              d.Join = 0.25;
+              return d;
+            }()),
+            "");
+
+  const std::size_t lines = static_cast<std::size_t>(std::count(whole.begin(), whole.end(), '\n'));
+  for (const std::string& more : {std::string("\n"), std::string(1 << 17, '#')}) {
+    EXPECT_FALSE(LoadBytes(whole + more, why));
+    EXPECT_EQ(why, ::testing::TempDir() + "quiltmere-big-patches.txt:" + std::to_string(lines + 1) +
+                       ":1: the file is longer than 1048576 bytes (1 MB), the most a patch file "
+                       "may hold");
+  }
 }
 
 TEST(PatchFile, FilesOnDiskAndTheirFaults) {

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -65,6 +67,98 @@ TEST(RenderPatches, PicturesOfOtherDataSetsAreThePlainDrawing) {
   }
 }
 
+// --join without --patches: the program's own data at that K, drawn and
+// printed.
+TEST(RenderPatches, JoinAloneTakesTheProgramsOwnData) {
+  TScratchDir dir;
+  const std::pair<const char*, double> factors[] = {{"0.4", 0.4}, {"0", 0}, {"2.5", 2.5}, {"1", 1}};
+  for (const auto& [given, k] : factors) {
+    const std::string text = given;
+    const TToolRun r = dir.Run({"--join", text, "--out", "j.png"});
+    ASSERT_EQ(r.Status, 0) << text << r.Err;
+    EXPECT_EQ(r.Err, "") << text;
+    EXPECT_EQ(Difference(Decode(ReadFile(dir.File("j.png"))),
+                         ReferenceStartPicture(Joined(DescribedPatches, k)), "K" + text),
+              "");
+    const TToolRun printed = dir.Run({"--print-patches", "--join=" + text});
+    ASSERT_EQ(printed.Status, 0) << printed.Err;
+    EXPECT_EQ(printed.Out, PatchFileText(Joined(DescribedPatches, k))) << text;
+  }
+}
+
+// A file over 1 MB is refused with the limit's message, from a file and from
+// standard input alike; exactly 1 MB is read whole.
+TEST(RenderPatches, MoreThanAMegabyteIsRefusedOnEveryRoad) {
+  TScratchDir dir;
+  const TPatchData data = RandomPatchData(17, 230, 0.6);
+  // The last points after the padding: only the whole megabyte reads.
+  const std::string points = PatchFileText(data);
+  const std::size_t split = points.find("# patch 2, row 2");
+  const std::string tail = points.substr(split);
+  std::string whole = points.substr(0, split);
+  while (whole.size() + tail.size() < MaxPatchFileBytes) whole += "# " + std::string(97, 'x') + "\n";
+  whole.resize(MaxPatchFileBytes - tail.size());
+  whole.back() = '\n';
+  whole += tail;
+  ASSERT_EQ(whole.size(), MaxPatchFileBytes);
+  const std::string lines =
+      std::to_string(std::count(whole.begin(), whole.end(), '\n') + 1);
+  Write(dir.File("whole.txt"), whole);
+  Write(dir.File("over.txt"), whole + "\n");
+  const std::string limit =
+      ":1: the file is longer than 1048576 bytes (1 MB), the most a patch file may hold\n";
+  struct Case {
+    std::string Command, Message;
+  };
+  const Case cases[] = {
+      {"\"$0\" --patches whole.txt --out w.png", ""},
+      {"\"$0\" --patches - --out s.png < whole.txt", ""},
+      {"\"$0\" --patches over.txt --out o.png",
+       "quiltmere-render: over.txt:" + lines + limit},
+      {"\"$0\" --patches - --out o.png < over.txt",
+       "quiltmere-render: standard input:" + lines + limit},
+      {"cat over.txt over.txt | \"$0\" --patches - --print-patches",
+       "quiltmere-render: standard input:" + lines + limit},
+  };
+  for (const Case& c : cases) {
+    const TToolRun r = RunProgram("sh", {"-c", c.Command, RenderToolPath()}, {.Dir = dir.Path()});
+    EXPECT_EQ(r.Status, c.Message.empty() ? 0 : 2) << c.Command;
+    EXPECT_EQ(r.Err, c.Message) << c.Command;
+    EXPECT_EQ(r.Out, "") << c.Command;
+  }
+  for (const char* name : {"w.png", "s.png"})
+    EXPECT_EQ(Difference(Decode(ReadFile(dir.File(name))), ReferenceStartPicture(data), name), "");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("o.png")));
+}
+
+// Standard input that does not read is named "standard input" with the
+// line and column, as a file is by its name.
+TEST(RenderPatches, BadStandardInputIsNamedInItsMessage) {
+  TScratchDir dir;
+  Write(dir.File("short.txt"), "join 0.5\r\n\r\n1 2 3\r\n");
+  Write(dir.File("del.txt"), "1 2 3 # \x7F\n");
+  struct Case {
+    std::string Command, Message;
+  };
+  const Case cases[] = {
+      {"\"$0\" --patches - --out a.png < short.txt",
+       "quiltmere-render: standard input:4:1: the file ends after 1 point, before point 2 "
+       "(patch 1, row 0, column 1); a patch file holds 24 points x y z\n"},
+      {"\"$0\" --patches - --join 2 --print-patches < del.txt",
+       "quiltmere-render: standard input:1:9: a control character (U+007F) in the text\n"},
+      {"\"$0\" --patches - --alfa 1:30:10 --out a.gif < /dev/null",
+       "quiltmere-render: standard input:1:1: the file ends after 0 points, before point 1 "
+       "(patch 1, row 0, column 0); a patch file holds 24 points x y z\n"},
+  };
+  for (const Case& c : cases) {
+    const TToolRun r = RunProgram("sh", {"-c", c.Command, RenderToolPath()}, {.Dir = dir.Path()});
+    EXPECT_EQ(r.Status, 2) << c.Command;
+    EXPECT_EQ(r.Err, c.Message) << c.Command;
+    EXPECT_EQ(r.Out, "") << c.Command;
+  }
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"del.txt", "short.txt"}));
+}
+
 TEST(RenderPatches, ThePrintedDataSetDrawsTheDefaultPictureAndReadsBack) {
   TScratchDir dir;
   const TToolRun printed = dir.Run({"--print-patches"});
@@ -81,6 +175,18 @@ TEST(RenderPatches, ThePrintedDataSetDrawsTheDefaultPictureAndReadsBack) {
   const TToolRun again = dir.Run({"--patches", "r.txt", "--join", "-0.25", "--print-patches"});
   ASSERT_EQ(again.Status, 0) << again.Err;
   EXPECT_EQ(again.Out, PatchFileText(Joined(random, -0.25)));
+}
+
+// A printed data set that cannot be written all is a failure, never a
+// success: the text is smaller than the output's buffer, so only the
+// flush at the end finds the device full.
+TEST(RenderPatches, APrintThatCannotBeWrittenFails) {
+  TScratchDir dir;
+  const TToolRun r = RunProgram("sh", {"-c", "\"$0\" --join 0.5 --print-patches > /dev/full",
+                                       RenderToolPath()},
+                                {.Dir = dir.Path()});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "quiltmere-render: cannot write '-': No space left on device\n");
 }
 
 TEST(RenderPatches, StandardInputScalesRangesAndEveryFormat) {
