@@ -277,9 +277,14 @@ private slots:
     QVERIFY(Write(File("other.txt"), "x"));
     LetTheWatcherSettle();
     QCOMPARE(Failures.size(), 1);
-    // Watched from that "Start" on.
+    // Watched from that "Start" on. No "Start" has built the grids yet, so
+    // the save becomes the data set, and the next "Start" draws it.
+    QSignalSpy saved(&Source(), &TPatchSource::Saved);
     QVERIFY(Write(path, Text(Joined(DescribedPatches, 2))));
-    QTRY_COMPARE(Shown(Joined(DescribedPatches, 2), QStringLiteral("saved")), QString());
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(Failures.size(), 1);
+    Panel().Construction();
+    QCOMPARE(Shown(Joined(DescribedPatches, 2), QStringLiteral("saved")), QString());
   }
 
   // Touching the file without changing its bytes, or another file in the
@@ -309,8 +314,8 @@ private slots:
     QCOMPARE(Shown(Joined(DescribedPatches, 0.6), QStringLiteral("saved")), QString());
   }
 
-  // A second file opened with Ctrl+O is watched from its first "Start" on,
-  // and the first file no longer draws.
+  // A second file opened with Ctrl+O after "Start" is drawn at once and is
+  // the one watched from then on; the first file no longer draws.
   void aSecondFileOpenedIsTheOneWatched() {
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
@@ -324,27 +329,24 @@ private slots:
 
     QVERIFY(OpenByKeys(second));
     QCOMPARE(Source().File(), second);
+    QCOMPARE(Shown(other, QStringLiteral("second opened")), QString());
     QSignalSpy saved(&Source(), &TPatchSource::Saved);
-    QVERIFY(Write(second, Text(Joined(other, 0.8))));  // not watched before its "Start"
     QVERIFY(Write(first, Text(Joined(DescribedPatches, 2))));
     LetTheWatcherSettle();
     QCOMPARE(saved.count(), 0);
-    QCOMPARE(Shown(Joined(DescribedPatches, 0.5), QStringLiteral("before start")), QString());
-    Panel().Construction();
-    QCOMPARE(Shown(Joined(other, 0.8), QStringLiteral("second")), QString());
-
-    QVERIFY(Write(first, Text(Joined(DescribedPatches, 0))));
-    LetTheWatcherSettle();
-    QCOMPARE(saved.count(), 0);
+    QCOMPARE(Shown(other, QStringLiteral("first saved")), QString());
     QVERIFY(Write(second, Text(Joined(other, 0.1))));
     QTRY_COMPARE(saved.count(), 1);
     QCOMPARE(Shown(Joined(other, 0.1), QStringLiteral("second saved")), QString());
+    QVERIFY(Write(first, Text(Joined(DescribedPatches, 0))));
+    LetTheWatcherSettle();
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(Shown(Joined(other, 0.1), QStringLiteral("first saved again")), QString());
     QVERIFY(Failures.isEmpty());
   }
 
-  // "Start" with a file that no longer reads (removed, or saved bad while
-  // not yet watched) says so and draws nothing, not the old data with the
-  // panel's new texts.
+  // "Start" with a file that no longer reads (removed, or saved bad) says
+  // so and draws nothing, not the old data with the panel's new texts.
   void aStartFromAFileThatNoLongerReadsDrawsNothing() {
     const QString path = File("gone.txt");
     QVERIFY(Write(path, Text(Joined(DescribedPatches, 0.7))));
@@ -358,16 +360,22 @@ private slots:
     QVERIFY(Failures[0].startsWith(QStringLiteral("cannot open '") + path + QStringLiteral("': ")));
     QCOMPARE(Difference(Draw3D->View.Bitmap, before, QStringLiteral("removed")), QString());
 
+    // Another file opened draws at once; saved bad, "Start" says so, once,
+    // and draws nothing.
     const QString fresh = File("fresh.txt");
     QVERIFY(Write(fresh, Text(DescribedPatches)));
     QString why;
     QVERIFY(Source().Open(fresh, why));
+    const TBitmap opened = Draw3D->View.Bitmap;
+    QVERIFY(!Difference(opened, before, QStringLiteral("opened")).isEmpty());
     QVERIFY(Write(fresh, "join 1\njoin 1\n"));
+    Panel().EditX1->setText(QStringLiteral("-250"));
     Panel().Construction();
     QCOMPARE(Failures.size(), 2);
     QCOMPARE(Failures[1], fresh + QStringLiteral(":2:1: a second join line; the first is line 1"));
-    QCOMPARE(Difference(Draw3D->View.Bitmap, before, QStringLiteral("bad before watched")),
-             QString());
+    QCOMPARE(Difference(Draw3D->View.Bitmap, opened, QStringLiteral("bad after opened")), QString());
+    LetTheWatcherSettle();
+    QCOMPARE(Failures.size(), 2);
     QVERIFY(Program->Reports.isEmpty());
   }
 
