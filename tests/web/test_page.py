@@ -1298,12 +1298,14 @@ class Page(unittest.TestCase):
                 self.assert_picture(*OPENING, options=("--patches", good_path))
 
     def test_good_data_after_bad_clears_the_message(self):
-        # Bad, then good, by each road: the message goes and the good data draw.
+        # Bad, then good, by each road, after "Start": the message goes and
+        # the good data draw at once.
         bad_text = BAD_PATCHES[0][1]
         for bad_by, good_by in (("text", "text"), ("file", "text"), ("text", "file"), ("link", "text"),
                                 ("link", "file")):
             with self.subTest(bad=bad_by, good=good_by):
                 self.open("#join=abc" if bad_by == "link" else "")
+                self.click("Start_Button")
                 if bad_by == "text":
                     self.paste_patches(bad_text)
                 elif bad_by == "file":
