@@ -53,14 +53,30 @@ struct TPagePanel {
 
 std::unique_ptr<TPagePanel> Page;
 
-// The bitmap's B, G, R rows as the canvas's R, G, B, A.
+// One pixel's B, G, R bytes, the low three of Bgr, as R, G, B, A bytes.
+constexpr std::uint32_t RgbaOf(std::uint32_t Bgr) {
+  return 0xff000000u | (Bgr & 0xff) << 16 | (Bgr & 0xff00) | (Bgr >> 16 & 0xff);
+}
+
+// The bitmap's B, G, R rows as the canvas's R, G, B, A: four pixels from
+// three little-endian words at a time, the row's last few one by one.
 void CopyPicture() {
   std::uint32_t* out = Page->Rgba.data();
   const TView3D& view = Page->View;
-  for (int r = 0; r < view.ImageHeight(); ++r) {
+  const int width = view.ImageWidth();
+  const int height = view.ImageHeight();
+  for (int r = 0; r < height; ++r) {
     const std::uint8_t* in = view.Bitmap.ScanLine(r);
-    for (int c = 0; c < view.ImageWidth(); ++c, in += 3)
-      *out++ = 0xff000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+    int c = 0;
+    for (; c + 4 <= width; c += 4, in += 12, out += 4) {
+      std::uint32_t w[3];
+      std::memcpy(w, in, 12);
+      out[0] = RgbaOf(w[0]);
+      out[1] = RgbaOf(w[0] >> 24 | w[1] << 8);
+      out[2] = RgbaOf(w[1] >> 16 | w[2] << 16);
+      out[3] = RgbaOf(w[2] >> 8);
+    }
+    for (; c < width; ++c, in += 3) *out++ = RgbaOf(in[0] | in[1] << 8 | in[2] << 16);
   }
 }
 
