@@ -16,33 +16,9 @@ for tool in Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb= app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xserver.sh"
 
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
-  exit 1
-}
-
-# The server picks a free display number and writes it when ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  grep -q . "$work/display" 2>/dev/null && break
-  kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-grep -q . "$work/display" || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+start_xserver 1024x768
 
 # Screen positions: without a window manager the client areas sit at the
 # windows' positions, the panel at 45, 89 and the view window at 350, 90.
@@ -53,10 +29,6 @@ at_panel() { echo $((45 + $1)) $((89 + $2)); }
 start_button=$(at_panel 216 95)
 exit_button=$(at_panel 262 95)
 alfa_text=$(at_panel 120 43)
-
-window_of() {  # the id of the visible window titled exactly $1
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
 
 start_program() {
   "$program" >"$work/app.log" 2>&1 &
@@ -85,13 +57,6 @@ wait_for() {  # wait_for WHAT xscreen-arguments...
   done
   "$xscreen" save "$work/screen.png"
   fail "$what: $(cat "$work/compare")"
-}
-
-reference() {  # reference NAME render-arguments...
-  local name=$1
-  shift
-  "$render" "$@" --out "$work/$name.png" || fail "render tool failed for $name"
-  echo "$work/$name.png"
 }
 
 # Answers the save dialog with a file name and waits for the file.

@@ -12,37 +12,10 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb= app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.log" ] && sed 's/^/  program: /' "$work/app.log"
-  exit 1
-}
+. "$(dirname "$0")/xserver.sh"
 
 # Room for zoom 3 beside the panel: 350 + 1500 across, 90 + 1515 down.
-Xvfb -displayfd 3 -screen 0 2000x1700x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  grep -q . "$work/display" 2>/dev/null && break
-  kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-grep -q . "$work/display" || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
-
-window_of() {  # the id of the visible window titled exactly $1
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
+start_xserver 2000x1700
 
 # Waits until the screen region X Y W H equals the top left of the picture
 # in FILE.
@@ -63,13 +36,6 @@ wait_for_size() {  # wait_for_size WHAT WxH
     sleep 0.2
   done
   fail "$1: $(xdotool getwindowgeometry "$view")"
-}
-
-reference() {  # reference NAME render-arguments...
-  local name=$1
-  shift
-  "$render" "$@" --out "$work/$name.png" || fail "render tool failed for $name"
-  echo "$work/$name.png"
 }
 
 # Presses at X, Y, moves by DX, DY in steps of 2 pixels and lets go.
