@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: first the normal
 # build, then the engine's tests built for WebAssembly under Node (with the
-# desktop and the WebAssembly pictures compared), then the web page in
-# Chromium, Firefox and WebKit at once, then static analysis (clang-tidy and cppcheck), then the
+# desktop and the WebAssembly pictures compared), then the web page the
+# normal build made in Chromium, Firefox and WebKit at once, then static analysis (clang-tidy and cppcheck), then the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a short run of every fuzz target.
 #
@@ -28,9 +28,9 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 phase "normal suite"
 bash scripts/wasm-tests.sh build
 phase "WebAssembly build and tests"
-bash scripts/web.sh build-web
-phase "page build"
-bash scripts/page-tests.sh build-web/quiltmere.html build/quiltmere-render
+# The normal build has built the page (web/CMakeLists.txt) for installing:
+# the page tests test that one.
+bash scripts/page-tests.sh build/web/quiltmere.html build/quiltmere-render
 phase "page tests"
 bash scripts/static-analysis.sh build
 phase "static analysis"
