@@ -52,3 +52,10 @@ bool TPaintLog::eventFilter(QObject*, QEvent* Event) {
   if (Event->type() == QEvent::Paint) Shown.push_back(Draw3D->View.Bitmap);
   return false;
 }
+
+QImage Enlarged(const QImage& Picture, int Step) {
+  QImage out(Picture.size() * Step, QImage::Format_RGB32);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, Picture.pixel(x / Step, y / Step));
+  return out;
+}

@@ -22,6 +22,10 @@ TBitmap WhitePicture();
 QString Difference(const TBitmap& Got, const TBitmap& Want, const QString& Label = {});
 QString Difference(const QImage& Got, const QImage& Want, const QString& Label = {});
 
+// Every pixel of Picture as a Step x Step block: the picture as the view
+// window shows it at a whole scale.
+QImage Enlarged(const QImage& Picture, int Step);
+
 // The view window's picture each time its image widget was painted.
 class TPaintLog : public QObject {
 public:

@@ -14,14 +14,6 @@
 
 namespace {
 
-// Every pixel of Picture as a Step x Step block.
-QImage Enlarged(const QImage& Picture, int Step) {
-  QImage out(Picture.size() * Step, QImage::Format_RGB32);
-  for (int y = 0; y < out.height(); ++y)
-    for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, Picture.pixel(x / Step, y / Step));
-  return out;
-}
-
 const QSize Described(500, 505);
 
 }  // namespace

@@ -1,7 +1,7 @@
 # Sourced by the tests that run the real program on a private X server:
 # their scratch folder ($work), the server and the program ended at exit,
 # fail, the server started, the windows found by title and the render
-# tool's pictures. The sourcing script sets $render first.
+# tool's pictures, and a drag. The sourcing script sets $render first.
 
 work=$(mktemp -d)
 xvfb= app=
@@ -43,4 +43,15 @@ reference() {  # reference NAME render-arguments...
   shift
   "$render" "$@" --out "$work/$name.png" || fail "render tool failed for $name"
   echo "$work/$name.png"
+}
+
+# Presses at X, Y, moves by DX, DY in steps of 2 pixels (the program sees
+# every whole degree on the way) and lets go.
+drag() {  # drag X Y DX DY
+  local x=$1 y=$2 dx=$3 dy=$4 n i args=()
+  n=$(( (${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 2 ))
+  for ((i = 1; i <= n; i++)); do
+    args+=(mousemove $((x + dx * i / n)) $((y + dy * i / n)) sleep 0.01)
+  done
+  xdotool mousemove "$x" "$y" mousedown 1 "${args[@]}" mouseup 1
 }

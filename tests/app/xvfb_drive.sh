@@ -180,16 +180,6 @@ no_box() {  # the fault report's box never came up
   xdotool search --onlyvisible --name "^Quiltmere\$" >/dev/null && fail "$1: an error box came up"
   echo "ok: $1 without an error box"
 }
-# Presses at X, Y on the picture, moves by DX, DY in steps of 2 pixels (the
-# program sees every whole degree on the way) and lets go.
-drag() {  # drag X Y DX DY
-  local x=$1 y=$2 dx=$3 dy=$4 n i args=()
-  n=$(( (${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 2 ))
-  for ((i = 1; i <= n; i++)); do
-    args+=(mousemove $((x + dx * i / n)) $((y + dy * i / n)) sleep 0.01)
-  done
-  xdotool mousemove "$x" "$y" mousedown 1 "${args[@]}" mouseup 1
-}
 start_program
 drag 600 300 -40 30
 sleep 0.5

@@ -38,16 +38,6 @@ wait_for_size() {  # wait_for_size WHAT WxH
   fail "$1: $(xdotool getwindowgeometry "$view")"
 }
 
-# Presses at X, Y, moves by DX, DY in steps of 2 pixels and lets go.
-drag() {  # drag X Y DX DY
-  local x=$1 y=$2 dx=$3 dy=$4 n i args=()
-  n=$(( (${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 2 ))
-  for ((i = 1; i <= n; i++)); do
-    args+=(mousemove $((x + dx * i / n)) $((y + dy * i / n)) sleep 0.01)
-  done
-  xdotool mousemove "$x" "$y" mousedown 1 "${args[@]}" mouseup 1
-}
-
 "$program" >"$work/app.log" 2>&1 &
 app=$!
 panel=$(window_of "Quiltmere - Control Panel")
