@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include <cmath>
 #include <utility>
 
 #include "patch.h"
@@ -52,6 +53,8 @@ void TPanel::ViewWindowSized(int W, int H) {
 TPanelOutcome TPanel::Start() {
   TPanelOutcome outcome;
   if (HasEnded) return outcome;
+  // "Start" ends a point's move, which stays a change to undo.
+  if (Grab) Release();
   outcome.PictureChanged = true;
   ShownTexts = Texts();
   Run(outcome, [&] {
@@ -64,16 +67,29 @@ TPanelOutcome TPanel::Start() {
 
 TPanelOutcome TPanel::Start(const TPatchData& Data) {
   if (HasEnded) return {};
-  Patches = Data;
-  return Start();
+  if (Grab) Release();
+  Change(Data, TDataHistory::TChange::DataSet);
+  TPanelOutcome outcome = Start();
+  outcome.MarksChanged = EditMode;
+  return outcome;
 }
 
 TPanelOutcome TPanel::UseData(const TPatchData& Data) {
   if (HasEnded) return {};
-  Patches = Data;
+  // A data set that comes while a point is held ends the move, which stays
+  // a change to undo.
+  if (Grab) Release();
+  Change(Data, TDataHistory::TChange::DataSet);
   TPanelOutcome outcome = GridsBuilt ? Start() : TPanelOutcome{};
   outcome.DataChanged = true;
+  outcome.MarksChanged = EditMode;
   return outcome;
+}
+
+void TPanel::Change(const TPatchData& Data, TDataHistory::TChange Kind) {
+  if (SameBits(Data, Patches)) return;
+  History.Changed(Patches, Kind);
+  Patches = Data;
 }
 
 TPanelOutcome TPanel::OpenView(const TGivenTexts& Given) {
@@ -100,7 +116,7 @@ TPanelOutcome TPanel::OpenLink(std::string_view Link, std::string& Why) {
   if (HasEnded) return {};
   const std::optional<TViewLink> link = ReadViewLink(Link, Why);
   if (!link || link->Empty()) return {};
-  if (link->Data) Patches = *link->Data;
+  if (link->Data) Change(*link->Data, TDataHistory::TChange::DataSet);
   TPanelOutcome outcome = OpenView(link->Texts);
   outcome.DataChanged = link->Data.has_value();
   return outcome;
@@ -122,14 +138,21 @@ void TPanel::ChangeView(TPanelOutcome& Outcome) {
 TPanelOutcome TPanel::ChangeJoin(double K) {
   TPanelOutcome outcome;
   if (HasEnded) return outcome;
-  Patches.Join = K;
-  if (!GridsBuilt) return outcome;
-  outcome.PictureChanged = true;
-  Run(outcome, [&] {
+  if (Grab) Release();
+  TPatchData joined = Patches;
+  joined.Join = K;
+  Change(joined, TDataHistory::TChange::Join);
+  if (GridsBuilt) DrawData(outcome);
+  return outcome;
+}
+
+void TPanel::DrawData(TPanelOutcome& Outcome) {
+  Outcome.PictureChanged = true;
+  Outcome.MarksChanged = EditMode;
+  Run(Outcome, [&] {
     FillPatches(Model_.Patch1, Model_.Patch2, Patches);
     DrawModel();
   });
-  return outcome;
 }
 
 bool TPanel::Write(TPanelField Field, std::string NewText, TPanelOutcome& Outcome) {
@@ -205,14 +228,197 @@ bool TPanel::Press(double X, double Y) {
 
 TPanelOutcome TPanel::Drag(double X, double Y) {
   TPanelOutcome outcome;
-  if (HasEnded || !Dragging()) return outcome;
+  if (HasEnded || !DragTurn.Dragging()) return outcome;
   TurnTo(DragTurn.Move(X, Y), outcome);
   return outcome;
+}
+
+TPanelOutcome TPanel::SetEditing(bool On) {
+  TPanelOutcome outcome;
+  if (HasEnded || On == EditMode) return outcome;
+  if (!On && Grab) outcome = Release();
+  EditMode = On;
+  outcome.MarksChanged = true;
+  return outcome;
+}
+
+std::vector<TPointMark> TPanel::Marks() const {
+  if (!PointsGrabbable()) return {};
+  return PointMarks(View, Model_.Alfa, Model_.Beta, Model_.Patch1, Model_.Patch2, SelectedPoint);
+}
+
+bool TPanel::Press(const TPicturePointer& At) {
+  if (HasEnded || !GridsBuilt || Dragging()) return false;
+  if (EditMode) {
+    if (const std::optional<int> mark = PickMark(Marks(), At)) {
+      const TPoint3D from = MarkPoint(Model_.Patch1, Model_.Patch2, *mark);
+      try {
+        Grab = TGrab{*mark, Patches, from, PicturePlace(View, from), false};
+      } catch (const FloatFault&) {
+        return false;  // no mark is shown where no place can be worked out
+      }
+      if (!IsDerivedMark(*mark)) SelectedPoint = *mark;
+      return true;
+    }
+  }
+  return Press(At.X * At.Scale, At.Y * At.Scale);
+}
+
+TPanelOutcome TPanel::Drag(const TPicturePointer& At, bool Height) {
+  if (!Grab) return Drag(At.X * At.Scale, At.Y * At.Scale);
+  TPanelOutcome outcome;
+  if (HasEnded) return outcome;
+  const TPatchData before = Patches;
+  Run(outcome, [&] {
+    if (Height != Grab->Height) {
+      // Switching between the plane and the height starts again from where
+      // the point now is.
+      Grab->From = MarkPoint(Model_.Patch1, Model_.Patch2, Grab->Mark);
+      Grab->FromPlace = PicturePlace(View, Grab->From);
+      Grab->Height = Height;
+    }
+    const double dx = At.X - Grab->FromPlace.X, dy = At.Y - Grab->FromPlace.Y;
+    const TPoint3D target = Height ? HeightMove(View, Grab->From, dx, dy)
+                                   : PlaneMove(View, Grab->From, dx, dy);
+    const TPatchData moved = MoveMark(Grab->Before, View, Grab->Mark, target);
+    if (SameBits(moved, Patches)) return;
+    Patches = moved;
+    outcome.DataChanged = true;
+    DrawData(outcome);
+  });
+  if (!outcome.Faults.empty()) {
+    // The move that faulted is not kept: the data set of the last motion
+    // drawn is drawn again, and the move ends there.
+    Patches = before;
+    outcome.DataChanged = true;
+    DrawData(outcome);
+    Release();
+    outcome.MarksChanged = true;
+  }
+  return outcome;
+}
+
+TPanelOutcome TPanel::Release() {
+  TPanelOutcome outcome;
+  DragTurn.Release();
+  if (!Grab) return outcome;
+  if (!SameBits(Grab->Before, Patches)) History.Changed(Grab->Before, TDataHistory::TChange::Points);
+  Grab.reset();
+  outcome.MarksChanged = EditMode;
+  return outcome;
+}
+
+TPanelOutcome TPanel::CancelMove() {
+  TPanelOutcome outcome;
+  if (HasEnded || !Grab) return outcome;
+  const bool moved = !SameBits(Grab->Before, Patches);
+  Patches = Grab->Before;
+  Grab.reset();
+  outcome.MarksChanged = true;
+  if (moved) {
+    outcome.DataChanged = true;
+    DrawData(outcome);
+  }
+  return outcome;
+}
+
+TPanelOutcome TPanel::Select(int Direction) {
+  TPanelOutcome outcome;
+  SelectedPoint = SelectedPoint ? (*SelectedPoint + Direction + DataPointCount) % DataPointCount
+                  : Direction > 0 ? 0
+                                  : DataPointCount - 1;
+  outcome.MarksChanged = true;
+  outcome.Announcement = PointText(Patches, *SelectedPoint);
+  return outcome;
+}
+
+TPanelOutcome TPanel::MoveSelected(double DX, double DY, double DZ) {
+  TPanelOutcome outcome;
+  const TPatchData before = Patches;
+  Run(outcome, [&] {
+    const TPoint3D from = DataPoint(Patches, *SelectedPoint);
+    const TPoint3D target =
+        DZ != 0 ? TPoint3D{from.x, from.y, Checked(from.z + DZ * PixelWorldWidth(View))}
+                : PlaneMove(View, from, DX, DY);
+    const TPatchData moved = MoveMark(Patches, View, *SelectedPoint, target);
+    if (SameBits(moved, Patches)) return;
+    Patches = moved;
+    outcome.DataChanged = true;
+    DrawData(outcome);
+  });
+  if (!outcome.Faults.empty()) {
+    Patches = before;
+    DrawData(outcome);
+  } else if (outcome.DataChanged) {
+    History.Changed(before, TDataHistory::TChange::Points);
+  }
+  outcome.MarksChanged = true;
+  outcome.Announcement = PointText(Patches, *SelectedPoint);
+  return outcome;
+}
+
+TPanelOutcome TPanel::Key(const TKeyPress& Pressed, bool OnPicture) {
+  TPanelOutcome outcome;
+  if (HasEnded) return outcome;
+  const std::string_view name = Pressed.Name;
+  if (Pressed.Control) {
+    if (name == "Z" && !Pressed.Shift) outcome = Undo();
+    else if (name == "Z" || (name == "Y" && !Pressed.Shift)) outcome = Redo();
+    else return outcome;
+    outcome.KeyUsed = true;
+    return outcome;
+  }
+  if (!OnPicture) return outcome;
+  if (name == "Escape") {
+    if (!Grab) return outcome;
+    outcome = CancelMove();
+  } else if (Dragging()) {
+    return outcome;
+  } else if (name == "E" && !Pressed.Shift) {
+    outcome = SetEditing(!EditMode);
+  } else if (PointsGrabbable() && name == "N") {
+    outcome = Select(Pressed.Shift ? -1 : 1);
+  } else if (PointsGrabbable() && SelectedPoint && (name == "PageUp" || name == "PageDown")) {
+    outcome = MoveSelected(0, 0, (name == "PageUp" ? 1 : -1) * (Pressed.Shift ? 10 : 1));
+  } else if (const std::optional<TTurnKey> arrow = TurnKeyNamed(name)) {
+    if (PointsGrabbable() && SelectedPoint) {
+      const double span = Pressed.Shift ? 10 : 1;
+      const double dx = *arrow == TTurnKey::Left ? -span : *arrow == TTurnKey::Right ? span : 0;
+      const double dy = *arrow == TTurnKey::Up ? -span : *arrow == TTurnKey::Down ? span : 0;
+      outcome = MoveSelected(dx, dy, 0);
+    } else {
+      if (!GridsBuilt) return outcome;
+      outcome = Key(*arrow);
+    }
+  } else {
+    return outcome;
+  }
+  outcome.KeyUsed = true;
+  return outcome;
+}
+
+TPanelOutcome TPanel::Restored() {
+  TPanelOutcome outcome = GridsBuilt ? Start() : TPanelOutcome{};
+  outcome.DataChanged = true;
+  outcome.MarksChanged = EditMode;
+  if (SelectedPoint) outcome.Announcement = PointText(Patches, *SelectedPoint);
+  return outcome;
+}
+
+TPanelOutcome TPanel::Undo() {
+  if (HasEnded || Grab || !History.Undo(Patches)) return {};
+  return Restored();
+}
+
+TPanelOutcome TPanel::Redo() {
+  if (HasEnded || Grab || !History.Redo(Patches)) return {};
+  return Restored();
 }
 
 TPanelOutcome TPanel::Exit() {
   TPanelOutcome outcome;
   DragTurn.Release();
+  Grab.reset();
   HasEnded = true;
   outcome.Ended = true;
   return outcome;

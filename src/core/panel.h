@@ -13,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "datahistory.h"
 #include "fpfault.h"
 #include "paneldesign.h"
 #include "patchdata.h"
+#include "pointedit.h"
 #include "spinrules.h"
 #include "turn.h"
 #include "view3d.h"
@@ -55,10 +57,26 @@ struct TPanelOutcome {
   bool DataChanged = false;
   // "Exit" ran: the face hides the view window and ends.
   bool Ended = false;
+  // The point marks moved, came, went or changed (Marks()): a face shows
+  // them again over the picture, as it does whenever PictureChanged.
+  bool MarksChanged = false;
+  // A key given to Key(TKeyPress) did something.
+  bool KeyUsed = false;
+  // What a screen reader is to hear now (the selected point and where it
+  // is), or empty.
+  std::string Announcement;
 
   bool TextChanged(TPanelField Field) const {
     return (ChangedTexts >> static_cast<int>(Field)) & 1u;
   }
+};
+
+// A key pressed, by name: "E", "N", "Y", "Z", "Left", "Right", "Up",
+// "Down", "PageUp", "PageDown", "Escape"; any other name does nothing.
+struct TKeyPress {
+  std::string_view Name;
+  bool Shift = false;
+  bool Control = false;
 };
 
 class TPanel {
@@ -137,8 +155,52 @@ public:
   bool Press(double X, double Y);
   // The pointer is at X, Y during a drag.
   TPanelOutcome Drag(double X, double Y);
-  void Release() { DragTurn.Release(); }
-  bool Dragging() const { return DragTurn.Dragging(); }
+  bool Dragging() const { return DragTurn.Dragging() || Grab.has_value(); }
+
+  // Editing points ("Edit points"): off when the panel is created. With it
+  // on, once "Start" has built the grids, every point of the data set is
+  // marked on the picture and can be grabbed and moved.
+  TPanelOutcome SetEditing(bool On);
+  bool Editing() const { return EditMode; }
+  bool PointsGrabbable() const { return EditMode && GridsBuilt && !HasEnded; }
+  // The marks to paint over the picture: none unless PointsGrabbable().
+  std::vector<TPointMark> Marks() const;
+  // The data point selected for the keys (0-based, file order), if any.
+  std::optional<int> Selected() const { return SelectedPoint; }
+  // The main button (or a finger) went down at At on the picture: in edit
+  // mode on a point's mark it grabs that point (PickMark); elsewhere a turn
+  // starts, as Press(X, Y) starts it, the travel counted in logical
+  // pixels. Returns whether a gesture started.
+  bool Press(const TPicturePointer& At);
+  // The pointer is at At during the gesture. A grabbed point follows it in
+  // the plane facing the viewer (MoveMark), or with Height along the z axis
+  // only; the grids are filled again and drawn, as a turn draws.
+  TPanelOutcome Drag(const TPicturePointer& At, bool Height);
+  // The button went up: a turn ends; a point's move ends as one change to
+  // undo.
+  TPanelOutcome Release();
+  // Escape during a point's move: the point goes back to where the press
+  // found it, and the move ends.
+  TPanelOutcome CancelMove();
+  bool MovingPoint() const { return Grab.has_value(); }
+  // A key pressed with the picture focused (OnPicture), or elsewhere outside
+  // a text box (then only undo and redo): E toggles edit mode; Ctrl+Z undoes
+  // and Ctrl+Shift+Z or Ctrl+Y redoes; Escape ends a point's move. In edit
+  // mode, N and Shift+N select the next and previous point, the arrow keys
+  // move the selected one a picture pixel's span in the plane facing the
+  // viewer (with Shift ten), Page Up and Page Down raise and lower it along
+  // z by that span; without a selected point, and out of edit mode, the
+  // arrow keys turn the view (Key(TTurnKey)). KeyUsed says whether the key
+  // did anything.
+  TPanelOutcome Key(const TKeyPress& Pressed, bool OnPicture);
+  // Undo and redo the data set's changes (TDataHistory); each draws the
+  // data set as "Start" draws it, once the grids are built.
+  TPanelOutcome Undo();
+  TPanelOutcome Redo();
+  bool CanUndo() const { return History.CanUndo(); }
+  bool CanRedo() const { return History.CanRedo(); }
+  // The program's own data set again, as a change that can be undone.
+  TPanelOutcome UseOwnPoints() { return UseData(DescribedPatches); }
 
   // "Exit": the panel ends; every later event changes nothing.
   TPanelOutcome Exit();
@@ -160,6 +222,17 @@ private:
   void ChangeView(TPanelOutcome& Outcome);
   void TurnTo(TViewAngles To, TPanelOutcome& Outcome);
   TViewAngles Angles() const;
+  // The data set becomes Data, a change of kind Change when it differs.
+  void Change(const TPatchData& Data, TDataHistory::TChange Kind);
+  // The data set as it now is drawn, as a point's move draws it: the grids
+  // filled again from it and both patches drawn.
+  void DrawData(TPanelOutcome& Outcome);
+  // Moves the selected point by DX, DY picture pixels in the plane facing
+  // the viewer, or by DZ pixel spans up the z axis.
+  TPanelOutcome MoveSelected(double DX, double DY, double DZ);
+  TPanelOutcome Select(int Direction);
+  // A data set given back by Undo or Redo drawn.
+  TPanelOutcome Restored();
 
   TView3D& View;
   TPatchModel Model_;
@@ -170,4 +243,19 @@ private:
   bool HasEnded = false;
   TDragTurn DragTurn;
   std::optional<TPanelTexts> ShownTexts;
+
+  bool EditMode = false;
+  std::optional<int> SelectedPoint;
+  TDataHistory History;
+  // A point being moved: its mark, the data set when it was grabbed, and
+  // where the point was, in the world and on the picture, when the move
+  // (or its last switch between plane and height) began.
+  struct TGrab {
+    int Mark;
+    TPatchData Before;
+    TPoint3D From;
+    TPoint2D FromPlace;
+    bool Height;
+  };
+  std::optional<TGrab> Grab;
 };

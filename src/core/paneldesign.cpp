@@ -94,6 +94,17 @@ const TPictureDesign PictureDesign{
     "panel's angles: red and blue control nets, green and magenta surface curves",
     "After Start, drag the picture or press the arrow keys to turn the view"};
 
+const TEditDesign EditDesign{
+    "Edit points", "Edit Points",
+    "Drag a marked point to move it in the plane facing you; hold Shift to move it up or down "
+    "only. The hollow round marks follow the join: dragging one moves the point of the first "
+    "patch it comes from. Keys on the picture: E edits points, N and Shift+N pick the next "
+    "and previous point, the arrow keys move it (Shift: ten times as far), Page Up and Page "
+    "Down raise and lower it, Escape puts a dragged point back, Ctrl+Z undoes and "
+    "Ctrl+Shift+Z redoes.",
+    "Press Start first: the points can be grabbed once both patches are drawn.",
+    "Use the program's own points", "Undo", "Redo"};
+
 const TJoinDesign JoinDesign{
     0, 2, 0.01, "Join K",
     "1 joins the patches smoothly; another K keeps the tangent plane only, 0 makes a crease; "
