@@ -20,8 +20,9 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # memory makes the white fill one memory.fill; SIMD copies the picture
 # into the canvas's RGBA four pixels at a time. Chromium, Firefox ESR and
 # WebKitGTK all run both; the page says so, rather than failing on its
-# way, in a browser whose WebAssembly lacks them.
-em++ -std=c++20 -O2 -fexceptions -mbulk-memory -msimd128 -ffp-contract=off -Wall -Wextra \
+# way, in a browser whose WebAssembly lacks them. Link-time optimisation
+# inlines the drawing's calls across the engine's files.
+em++ -std=c++20 -O2 -flto -fexceptions -mbulk-memory -msimd128 -ffp-contract=off -Wall -Wextra \
   -Isrc/core src/core/*.cpp web/*.cpp \
   -sMODULARIZE=1 -sEXPORT_NAME=QuiltmereEngine -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
   -sFILESYSTEM=0 -sEXPORTED_RUNTIME_METHODS=cwrap \
