@@ -21,8 +21,9 @@ the picture at that many pixels per picture pixel (checked), else it is the
 page tests' window (scale 1). And once, in the same run, the native Redraw of build/quiltmere-bench (the
 same picture drawn by the desktop build), with the WebAssembly engine's
 redraw as a multiple of it.
-Goals: opening within 300 ms, keystroke within 4 ms (median), the engine's
-redraw within 2 x the native one, the page within 400 KB.
+Goals: opening within 300 ms, keystroke within 4 ms (median) at scales 1
+and 3, the page's whole redraw within 3 x the native one and the engine's
+part of it within 2 x, the page within 400 KB.
 """
 import argparse
 import json
@@ -122,7 +123,8 @@ def main():
               f"min {min(m['opening']):.1f}, max {max(m['opening']):.1f} ({len(m['opening'])} loads)")
         print(f"  keystroke -> canvas updated: median {statistics.median(keys):.2f} ms, "
               f"p90 {keys[int(0.9 * len(keys))]:.2f} ms ({len(keys)} keys)")
-        print(f"  redraw in the page: {m['redraw']:.3f} ms per redraw ({args.redraws} redraws): "
+        print(f"  redraw in the page: {m['redraw']:.3f} ms per redraw (x{m['redraw'] / native:.2f} native, "
+              f"{args.redraws} redraws): "
               f"drawing {m['draw']:.3f} ms (x{m['draw'] / native:.2f} native), "
               f"copy into RGBA {m['copy']:.3f} ms, canvas {m['upload']:.3f} ms, "
               f"the rest {m['redraw'] - m['draw'] - m['copy'] - m['upload']:.3f} ms")

@@ -7,7 +7,11 @@
 (function () {
   const $ = (id) => document.getElementById(id);
   const canvas = $("Image");
-  const context = canvas.getContext("2d", { alpha: false });
+  // Kept in the engine's own memory rather than a graphics card's: the
+  // picture is replaced whole at every redraw, and WebKitGTK then takes the
+  // new bytes in a twentieth of the time. Engines without the option
+  // ignore it.
+  const context = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
   const panel = $("Control_Panel");
   const faultBox = $("FaultBox");
 
@@ -533,6 +537,11 @@
     const binary = atob(QuiltmereModule);
     const wasmBinary = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) wasmBinary[i] = binary.charCodeAt(i);
+    // The module uses SIMD and bulk memory (scripts/build-page.sh).
+    if (typeof WebAssembly.validate === "function" && !WebAssembly.validate(wasmBinary)) {
+      startFailed("This browser's WebAssembly lacks SIMD or bulk memory, which the engine needs.");
+      return;
+    }
     QuiltmereEngine({ wasmBinary }).then(ready).catch(engineStopped);
   }
 
