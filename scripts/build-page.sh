@@ -16,13 +16,12 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The same arithmetic flags as the desktop build, so the pictures are the
 # same. The module goes into the page as base64 and is handed to the
 # script, so nothing is fetched (the page forbids every connection). Its
-# memory grows, so that a text of any length the user pastes fits. Bulk
-# memory makes the white fill one memory.fill; SIMD copies the picture
-# into the canvas's RGBA four pixels at a time. Chromium, Firefox ESR and
-# WebKitGTK all run both; the page says so, rather than failing on its
-# way, in a browser whose WebAssembly lacks them. Link-time optimisation
-# inlines the drawing's calls across the engine's files.
-em++ -std=c++20 -O2 -flto -fexceptions -mbulk-memory -msimd128 -ffp-contract=off -Wall -Wextra \
+# memory grows, so that a text of any length the user pastes fits.
+# Link-time optimisation inlines the drawing's calls across the engine's
+# files. No bulk memory and no SIMD: a module that uses them does not start
+# at all in a browser whose WebAssembly lacks them (an iPad that stays on
+# an older system), and the page must start everywhere.
+em++ -std=c++20 -O2 -flto -fexceptions -ffp-contract=off -Wall -Wextra \
   -Isrc/core src/core/*.cpp web/*.cpp \
   -sMODULARIZE=1 -sEXPORT_NAME=QuiltmereEngine -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
   -sFILESYSTEM=0 -sEXPORTED_RUNTIME_METHODS=cwrap \

@@ -537,11 +537,6 @@
     const binary = atob(QuiltmereModule);
     const wasmBinary = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) wasmBinary[i] = binary.charCodeAt(i);
-    // The module uses SIMD and bulk memory (scripts/build-page.sh).
-    if (typeof WebAssembly.validate === "function" && !WebAssembly.validate(wasmBinary)) {
-      startFailed("This browser's WebAssembly lacks SIMD or bulk memory, which the engine needs.");
-      return;
-    }
     QuiltmereEngine({ wasmBinary }).then(ready).catch(engineStopped);
   }
 

@@ -14,7 +14,6 @@
 // set changed; refused: why what the event was given did not read, or "";
 // ended: "Exit" ran.
 #include <emscripten/emscripten.h>
-#include <wasm_simd128.h>
 
 #include <array>
 #include <cstdint>
@@ -59,22 +58,24 @@ constexpr std::uint32_t RgbaOf(std::uint32_t Bgr) {
   return 0xff000000u | (Bgr & 0xff) << 16 | (Bgr & 0xff00) | (Bgr >> 16 & 0xff);
 }
 
-// The bitmap's B, G, R rows as the canvas's R, G, B, A: four pixels at a
-// time while a 16-byte load stays within the row (its first 12 bytes
-// reordered, the alpha bytes set), the row's last few one by one.
+// The bitmap's B, G, R rows as the canvas's R, G, B, A: four pixels from
+// three little-endian words at a time, the row's last few one by one.
 void CopyPicture() {
   std::uint32_t* out = Page->Rgba.data();
   const TView3D& view = Page->View;
   const int width = view.ImageWidth();
   const int height = view.ImageHeight();
-  // Lanes 3, 7, 11 and 15 index past the 16 bytes: they come out 0.
-  const v128_t order = wasm_i8x16_const(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-  const v128_t opaque = wasm_i32x4_const_splat(static_cast<std::int32_t>(0xff000000u));
   for (int r = 0; r < height; ++r) {
     const std::uint8_t* in = view.Bitmap.ScanLine(r);
     int c = 0;
-    for (; 3 * c + 16 <= 3 * width; c += 4, in += 12, out += 4)
-      wasm_v128_store(out, wasm_v128_or(wasm_i8x16_swizzle(wasm_v128_load(in), order), opaque));
+    for (; c + 4 <= width; c += 4, in += 12, out += 4) {
+      std::uint32_t w[3];
+      std::memcpy(w, in, 12);
+      out[0] = RgbaOf(w[0]);
+      out[1] = RgbaOf(w[0] >> 24 | w[1] << 8);
+      out[2] = RgbaOf(w[1] >> 16 | w[2] << 16);
+      out[3] = RgbaOf(w[2] >> 8);
+    }
     for (; c < width; ++c, in += 3) *out++ = RgbaOf(in[0] | in[1] << 8 | in[2] << 16);
   }
 }

@@ -483,9 +483,6 @@ class Page(unittest.TestCase):
              r"^This browser cannot run WebAssembly, or it is turned off\.$"),
             ("WebAssembly.instantiate = () => Promise.reject(new Error('no room'));",
              r"^The engine stopped while starting \(no room\)\.$"),
-            # An engine whose WebAssembly lacks what the module uses.
-            ("WebAssembly.validate = () => false;",
-             r"^This browser's WebAssembly lacks SIMD or bulk memory, which the engine needs\.$"),
         ]
         for index, (script, reason) in enumerate(cases):
             with self.subTest(reason=reason):
