@@ -3,7 +3,8 @@
 // text, accessible name and description, a spin edit's value and, for a
 // label, its font and the control it names; the form's font; the angles'
 // help, range, step, arrows and repeat times; the picture's summary, turning
-// help and turn keys; the join factor's slider; the titles of both windows.
+// help and turn keys; editing points' texts and the marks' size; the join
+// factor's slider; the titles of both windows.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "panel.h"
 #include "paneldesign.h"
 #include "patchfile.h"
+#include "pointedit.h"
 #include "spinrules.h"
 #include "turn.h"
 
@@ -101,6 +103,15 @@ std::string Design() {
                           .Add("turnHelp", JsonString(PictureDesign.TurnHelp))
                           .Add("turnKeys", TurnKeyNames())
                           .Close())
+      .Add("edit", TJsonList('{')
+                       .Add("toggle", JsonString(EditDesign.Toggle))
+                       .Add("help", JsonString(EditDesign.Help))
+                       .Add("notYet", JsonString(EditDesign.NotYet))
+                       .Add("ownPoints", JsonString(EditDesign.OwnPoints))
+                       .Add("undo", JsonString(EditDesign.Undo))
+                       .Add("redo", JsonString(EditDesign.Redo))
+                       .Add("markHalfSide", JsonNumber(MarkHalfSide))
+                       .Close())
       .Add("join", TJsonList('{')
                        .Add("min", JsonNumber(JoinDesign.Min))
                        .Add("max", JsonNumber(JoinDesign.Max))
