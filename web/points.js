@@ -106,5 +106,12 @@
       place();
     },
     shown,
+    // For scripts and tests: the marks shown, each [X, Y, 0xRRGGBB, kind]
+    // (kind: 1 a point the join sets, 2 the selected point).
+    marks() {
+      const count = engine.PointMarks();
+      const table = new Float64Array(engine.memory(), engine.MarkTable(), 4 * count);
+      return Array.from({ length: count }, (_, m) => Array.from(table.subarray(4 * m, 4 * m + 4)));
+    },
   };
 })();

@@ -1158,6 +1158,251 @@ class Page(unittest.TestCase):
         self.assertIsNone(self.fault_text())
         self.assertNotIn("turning", self.js("return document.getElementById('Image').className"))
 
+    # -- editing points ------------------------------------------------------
+
+    def marks(self):
+        """The marks the page paints: [X, Y, 0xRRGGBB, kind] in picture
+        coordinates (kind: 1 derived, 2 selected)."""
+        return self.js("return QuiltmerePoints.marks()")
+
+    def data(self):
+        """The Patches text read back: the 24 points' [x, y, z] texts and
+        the join line's K."""
+        lines = [line.split() for line in self.text("PatchText").splitlines()
+                 if line.strip() and not line.startswith("#")]
+        k = next(line[1] for line in lines if line[0] == "join")
+        return [line for line in lines if line[0] != "join"], k
+
+    def assert_data_drawn(self):
+        """The canvas is the render tool's picture of the data the Patches
+        text holds, at the opening view."""
+        path = self.patch_path("shown.txt", self.text("PatchText"))
+        self.assert_picture(*OPENING, options=("--patches", path))
+
+    def at_picture(self, x, y):
+        """Offsets from the picture's centre, in CSS pixels, of the picture
+        coordinates X, Y."""
+        return self.js("""const c = document.getElementById('Image'), r = c.getBoundingClientRect();
+                          const s = r.width / c.width;
+                          return [arguments[0] * s - r.width / 2, arguments[1] * s - r.height / 2];""", x, y)
+
+    def grab(self, at, to, steps=4, escape=False):
+        """Presses the main button at picture coordinates AT, moves to TO in
+        STEPS, the page following each (with ESCAPE, Escape is pressed
+        before the last), and lets go."""
+        (ax, ay), (tx, ty) = self.at_picture(*at), self.at_picture(*to)
+        self.pointer(("down", ax, ay, "left"))
+        for i in range(1, steps + 1):
+            if escape and i == steps:
+                self.keys("Escape")
+            self.pointer(("move", ax + (tx - ax) * i / steps, ay + (ty - ay) * i / steps))
+        self.pointer(("up", "left"))
+
+    def overlay_pixel(self, x, y):
+        """The marks canvas's RGBA at device pixel X, Y."""
+        return self.js("""return Array.from(document.getElementById('Marks').getContext('2d')
+                            .getImageData(arguments[0], arguments[1], 1, 1).data);""", x, y)
+
+    def said(self):
+        return self.js("return document.getElementById('PointSaid').textContent")
+
+    def test_edit_points_waits_for_start_and_marks_every_point_over_the_picture(self):
+        self.open()
+        default = self.data()
+        self.assertEqual(self.js("return document.getElementById('EditLabel').textContent"), "Edit points")
+        self.assertFalse(self.js("return document.getElementById('EditPoints').checked"))
+        self.assertEqual(self.js("return getComputedStyle(document.getElementById('Marks')).pointerEvents"), "none")
+        # Before "Start": on, but nothing to grab, and the page says why.
+        self.click("EditPoints")
+        self.assertTrue(self.js("return document.getElementById('EditPoints').checked"))
+        self.assertEqual(self.js("const p = document.getElementById('EditNotYet');"
+                                 "return p.hidden ? null : p.textContent"),
+                         "Press Start first: the points can be grabbed once both patches are drawn.")
+        self.assertEqual(self.marks(), [])
+        self.drag((20, 10))
+        self.assertEqual(self.pixels(), WHITE)
+        # E on the picture turns it off and on.
+        self.focus("Image")
+        self.keys("e")
+        self.assertFalse(self.js("return document.getElementById('EditPoints').checked"))
+        self.assertTrue(self.js("return document.getElementById('EditNotYet').hidden"))
+        self.keys("e")
+        self.click("Start_Button")
+        self.assertTrue(self.js("return document.getElementById('EditNotYet').hidden"))
+        # The picture stays the render tool's; the marks lie over it, one
+        # on each point drawn: every data point a hollow square of 9 pixels
+        # in its net's colour, the join's four points hollow circles.
+        self.assert_picture(*OPENING)
+        picture = self.pixels()
+        marks = self.marks()
+        self.assertEqual(len(marks), 28)
+        self.assertEqual([m[3] for m in marks], [0] * 24 + [1] * 4)
+        self.assertEqual({m[2] for m in marks[:16]}, {0xC80000})
+        self.assertEqual({m[2] for m in marks[16:]}, {0x0000C8})
+        for number, (x, y, colour, kind) in enumerate(marks):
+            with self.subTest(mark=number):
+                i, j = int(x), int(y)
+                self.assertNotEqual(picture[4 * (j * WIDTH + i):4 * (j * WIDTH + i) + 3], b"\xff\xff\xff")
+                rgb = [colour >> 16, colour >> 8 & 255, colour & 255]
+                for edge in (self.overlay_pixel(i - 4, j), self.overlay_pixel(i + 4, j)):
+                    if kind:  # a circle's edge is smoothed
+                        self.assertLessEqual(max(abs(a - b) for a, b in zip(edge, rgb)), 2, edge)
+                        self.assertGreater(edge[3], 128)
+                    else:
+                        self.assertEqual(edge, rgb + [255])
+                self.assertEqual(self.overlay_pixel(i, j)[3], 0, "hollow")
+                self.assertEqual(self.overlay_pixel(i - 4, j - 4)[3], 0 if kind else 255)
+        self.assertEqual(self.data(), default)
+        # Off: no marks, and the picture as it was.
+        self.click("EditPoints")
+        self.assertEqual(self.marks(), [])
+        self.assertEqual(self.js("""const c = document.getElementById('Marks');
+                                    return c.getContext('2d').getImageData(0, 0, c.width, c.height).data
+                                      .some((v) => v !== 0);"""), False)
+        self.assertEqual(self.pixels(), picture)
+
+    def test_a_dragged_point_moves_and_the_data_follow(self):
+        self.open()
+        (default, _), printed = self.data(), self.text("PatchText")
+        self.click("Start_Button")
+        self.click("EditPoints")
+        # A data point: it follows the pointer, is selected, and nothing else moves.
+        x, y, _, _ = self.marks()[5]
+        self.grab((x, y), (x + 24, y - 16))
+        points, k = self.data()
+        self.assertEqual(k, "1")
+        self.assertEqual([n for n in range(24) if points[n] != default[n]], [5])
+        self.assert_data_drawn()
+        moved = self.marks()[5]
+        self.assertAlmostEqual(moved[0], x + 24, delta=1.5)
+        self.assertAlmostEqual(moved[1], y - 16, delta=1.5)
+        self.assertEqual(moved[3], 2, "selected")
+        self.assertEqual(self.angles(), ("20", "30"))
+        after_free = self.text("PatchText")
+        # A point the join sets: the first patch's row-2 point it comes from
+        # moves instead.
+        x, y, _, _ = self.marks()[25]
+        self.grab((x, y), (x - 10, y + 12))
+        points, _ = self.data()
+        self.assertEqual([n for n in range(24) if points[n] != default[n]], [5, 9])
+        self.assert_data_drawn()
+        self.assertAlmostEqual(self.marks()[25][0], x - 10, delta=1.5)
+        # Escape before letting go puts the point back.
+        before = self.text("PatchText")
+        x, y, _, _ = self.marks()[17]
+        self.grab((x, y), (x + 30, y + 30), escape=True)
+        self.assertEqual(self.text("PatchText"), before)
+        self.assert_data_drawn()
+        # Each move undoes and redoes as one: Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y.
+        self.assertEqual(self.focused(), "Image")
+        self.keys("+Control", "z", "-Control")
+        self.assertEqual(self.text("PatchText"), after_free)
+        self.assert_data_drawn()
+        self.keys("+Control", "z", "-Control")
+        self.assertEqual(self.text("PatchText"), printed)
+        self.assert_picture(*OPENING)
+        self.keys("+Control", "+Shift", "z", "-Shift", "-Control")
+        self.assertEqual(self.text("PatchText"), after_free)
+        self.keys("+Control", "y", "-Control")
+        self.assertEqual(self.text("PatchText"), before)
+        self.assert_data_drawn()
+        # The program's own points, itself a change to undo.
+        self.click("OwnPoints")
+        self.assertEqual(self.text("PatchText"), printed)
+        self.assert_picture(*OPENING)
+        self.click("UndoEdit")
+        self.assertEqual(self.text("PatchText"), before)
+
+    def test_keys_pick_and_move_the_point_and_say_where_it_is(self):
+        self.open()
+        self.click("Start_Button")
+        default, _ = self.data()
+        self.focus("Image")
+        # Out of edit mode N does nothing and the arrows turn the view.
+        self.keys("n", "ArrowRight")
+        self.assertEqual(self.said(), "")
+        self.assertEqual(self.angles(), ("25", "30"))
+        self.keys("ArrowLeft", "e", "n", "n", "n", "+Shift", "n", "-Shift")
+        self.assertEqual(self.said(), "point 2 (patch 1, row 0, column 1): " + " ".join(default[1]))
+        self.assertEqual(self.js("return document.getElementById('PointSaid').getAttribute('aria-live')"),
+                         "polite")
+        self.assertEqual([m[3] for m in self.marks()].index(2), 1)
+        # Each key moves the selected point, says where it is now, and the
+        # text and the picture follow; the view stays.
+        for keys, changes in ((["ArrowRight"], "x"), (["+Shift", "ArrowDown", "-Shift"], "y"),
+                              (["PageUp"], "z"), (["PageDown"], "z")):
+            with self.subTest(keys=keys):
+                before, _ = self.data()
+                self.keys(*keys)
+                points, _ = self.data()
+                self.assertEqual([n for n in range(24) if points[n] != before[n]], [1])
+                self.assertEqual(self.said(), "point 2 (patch 1, row 0, column 1): " + " ".join(points[1]))
+                if changes == "z":
+                    self.assertEqual(points[1][:2], before[1][:2])
+                self.assert_data_drawn()
+        self.assertEqual(self.angles(), ("20", "30"))
+        # Ctrl+Z outside the picture, outside a text box, undoes too; in the
+        # patch text it is the text's own.
+        moved = self.text("PatchText")
+        self.focus("Start_Button")
+        self.keys("+Control", "z", "-Control")
+        self.assertNotEqual(self.text("PatchText"), moved)
+        self.assert_data_drawn()
+        undone = self.text("PatchText")
+        self.click("PatchText")
+        self.keys("+Control", "+Shift", "z", "-Shift", "-Control")
+        self.assertEqual(self.text("PatchText"), undone)
+        self.focus("Image")
+        self.keys("+Control", "+Shift", "z", "-Shift", "-Control")
+        self.assertEqual(self.text("PatchText"), moved)
+
+    def test_undoing_a_change_of_k_moves_the_slider_back(self):
+        self.open()
+        self.click("Start_Button")
+        self.focus("JoinSlider")
+        self.keys("ArrowLeft")
+        self.assertEqual(self.slider(), "0.99")
+        self.focus("Start_Button")
+        self.keys("+Control", "z", "-Control")
+        self.assertEqual(self.slider(), "1")
+        self.assertEqual(self.js("return document.getElementById('JoinValue').textContent"), "1")
+        self.assertEqual(self.data()[1], "1")
+        self.assert_picture(*OPENING)
+
+    def test_a_finger_grabs_a_point_from_farther_than_the_mouse(self):
+        self.open()
+        self.click("Start_Button")
+        self.click("EditPoints")
+        x, y, _, _ = self.marks()[6]
+        # 14 pixels left of the mark: beyond the mouse's reach, within a
+        # finger's. The mouse turns the view.
+        self.grab((x - 14, y), (x - 14, y + 20))
+        self.assertEqual(self.angles(), ("20", "40"))
+        self.assertEqual(self.marks()[6][3], 0)
+        self.set_angles("20", "30")
+        before = self.data()
+        x, y, _, _ = self.marks()[6]
+        if "touch" in self.client.can:
+            (cx, cy) = self.js("""const r = document.getElementById('Image').getBoundingClientRect();
+                                  return [r.left, r.top];""")
+            self.client.touch([(cx + x - 14 + 0.0, cy + y)] + [(cx + x - 14, cy + y + d) for d in range(4, 24, 4)])
+        else:
+            # Pointer events as an engine sends them for a finger.
+            self.js("""const c = document.getElementById('Image'), r = c.getBoundingClientRect();
+                       c.setPointerCapture = () => {};
+                       const send = (type, dy) => c.dispatchEvent(new PointerEvent(type, {
+                         pointerId: 3, isPrimary: true, pointerType: 'touch', button: type === 'pointermove' ? -1 : 0,
+                         clientX: r.left + arguments[0] - 14, clientY: r.top + arguments[1] + dy,
+                         bubbles: true, cancelable: true }));
+                       send('pointerdown', 0);
+                       for (let dy = 4; dy <= 20; dy += 4) send('pointermove', dy);
+                       send('pointerup', 20);""", x, y)
+        self.settle()
+        self.assertEqual(self.angles(), ("20", "30"))
+        points, _ = self.data()
+        self.assertEqual([n for n in range(24) if points[n] != before[0][n]], [6])
+        self.assert_data_drawn()
+
     # -- the Patches section -------------------------------------------------
 
     def patch_path(self, name, text, newline="\n"):
