@@ -716,8 +716,31 @@ class Page(unittest.TestCase):
             self.drag((row["dx"], row["dy"]))
         elif do in ("start", "exit"):
             self.click({"start": "Start_Button", "exit": "Exit_Button"}[do])
+        elif do == "edit":
+            self.click("EditPoints")
+        elif do == "grab":
+            self.grab(row["at"], row["to"])
+        elif do == "pointkey":
+            self.focus("Image")
+            key = row["key"].lower() if len(row["key"]) == 1 else ARROW_KEYS.get(row["key"], row["key"])
+            self.keys(*(["+Shift", key, "-Shift"] if row.get("shift") else [key]))
+        elif do in ("undo", "redo"):
+            self.focus("Image")
+            self.keys("+Control", *(["+Shift", "z", "-Shift"] if do == "redo" else ["z"]), "-Control")
         else:
             self.fail(f"a row does what the walk does not know: {do}")
+
+    def given_data(self, given):
+        """The data set a walk's "points" give: the program's own points
+        (as the render tool prints them), those given put in their places,
+        and K 1, as the 24 points' coordinates and a patch file's text."""
+        lines = [line.split() for line in self.printed().splitlines()
+                 if line.strip() and not line.startswith(("#", "join"))]
+        points = [[float(c) for c in line] for line in lines]
+        for index, point in given.items():
+            points[int(index)] = [float(c) for c in point]
+        text = "join 1\n" + "".join(" ".join(repr(c) for c in point) + "\n" for point in points)
+        return points, text
 
     def test_the_walk_through_the_panel(self):
         table = json.loads(pathlib.Path(SCENARIOS).read_text(encoding="utf-8"))
@@ -742,9 +765,18 @@ class Page(unittest.TestCase):
                 self.assertEqual(shown, before, where)
             else:
                 view = [picture[k] for k in ("alfa", "beta", "x1", "x2", "y1")]
-                _, png = render(self.renders, *view)
+                options = ()
+                if "points" in picture:
+                    options = ("--patches", self.patch_path("walk.txt", self.given_data(picture["points"])[1]))
+                _, png = render(self.renders, *view, options=options)
                 self.assertEqual(shown, hashlib.sha256(rgba_of_png(png)).hexdigest(),
-                                 f"{where}: canvas differs from quiltmere-render for {' '.join(view)}")
+                                 f"{where}: canvas differs from quiltmere-render for "
+                                 f"{' '.join(options + tuple(view))}")
+            # The data set in use, as the Patches text shows it.
+            if "points" in row:
+                points, k = self.data()
+                self.assertEqual(([[float(c) for c in point] for point in points], float(k)),
+                                 (self.given_data(row["points"])[0], 1.0), where)
             before = shown
             self.assertEqual(self.js("return !document.getElementById('Ended').hidden"),
                              row.get("ended", False), where)
