@@ -32,20 +32,25 @@
     paint();
   }
 
+  // The marks to show, from the engine: X, Y, 0xRRGGBB and kind (1 a
+  // point the join sets, 2 the selected point) for each, in a row.
+  function markTable() {
+    // Filling the table may grow the engine's memory: its buffer is taken after.
+    const count = engine.PointMarks();
+    return new Float64Array(engine.memory(), engine.MarkTable(), 4 * count);
+  }
+
   // The marks as the engine gives them: a data point a hollow square, the
   // selected one filled, a point the join sets a hollow circle; each on
   // whole device pixels around its place.
   function paint() {
     context.clearRect(0, 0, overlay.width, overlay.height);
-    const count = engine.PointMarks();
-    if (count === 0) return;
-    // The engine's table: X, Y, 0xRRGGBB and kind for each mark.
-    const marks = new Float64Array(engine.memory(), engine.MarkTable(), 4 * count);
+    const marks = markTable();
     const ratio = window.devicePixelRatio || 1;
     const half = halfSide * ratio;
     const pen = Math.max(1, Math.round(ratio));
     context.lineWidth = pen;
-    for (let m = 0; m < count; ++m) {
+    for (let m = 0; m < marks.length / 4; ++m) {
       const x = marks[4 * m] * across, y = marks[4 * m + 1] * across;
       const colour = "#" + marks[4 * m + 2].toString(16).padStart(6, "0");
       const kind = marks[4 * m + 3];
@@ -106,12 +111,10 @@
       place();
     },
     shown,
-    // For scripts and tests: the marks shown, each [X, Y, 0xRRGGBB, kind]
-    // (kind: 1 a point the join sets, 2 the selected point).
+    // For scripts and tests: the marks shown, each [X, Y, 0xRRGGBB, kind].
     marks() {
-      const count = engine.PointMarks();
-      const table = new Float64Array(engine.memory(), engine.MarkTable(), 4 * count);
-      return Array.from({ length: count }, (_, m) => Array.from(table.subarray(4 * m, 4 * m + 4)));
+      const table = markTable();
+      return Array.from({ length: table.length / 4 }, (_, m) => Array.from(table.subarray(4 * m, 4 * m + 4)));
     },
   };
 })();

@@ -1985,6 +1985,38 @@ class Page(unittest.TestCase):
             finally:
                 self.client.plain_screen()
 
+    def test_the_marks_lie_over_the_picture_at_every_scale(self):
+        boxes = """const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+                                  return [r.left, r.top, r.width, r.height]; };
+                   const m = document.getElementById('Marks');
+                   return [box('Image'), box('Marks'), [m.width, m.height]];"""
+        try:
+            self.client.resize(1600, 1250)
+            self.open()
+            self.click("Start_Button")
+            self.click("EditPoints")
+            for how in ("page", "full screen"):
+                with self.subTest(how=how):
+                    if how == "full screen":
+                        self.click("FullScreen")
+                        self.wait_for("return QuiltmereScale.fullScreen")
+                        time.sleep(0.3)
+                    scale = self.shown_scale()["scale"]
+                    if how == "page":
+                        self.assertEqual(scale, 2)
+                    image, marks, size = self.js(boxes)
+                    self.assertEqual(marks, image)
+                    self.assertEqual(size, [WIDTH * scale, HEIGHT * scale])
+                    # A mark keeps its size on the screen: 4 CSS pixels either side.
+                    x, y, colour, _ = self.marks()[5]
+                    edge = self.overlay_pixel(int(x * scale - 4), int(y * scale))
+                    self.assertEqual(edge, [colour >> 16, colour >> 8 & 255, colour & 255, 255])
+                    self.assertEqual(self.overlay_pixel(int(x * scale - 6), int(y * scale))[3], 0)
+            self.js("document.getElementById('FullScreen').click()")
+            self.wait_for("return !QuiltmereScale.fullScreen")
+        finally:
+            self.client.resize(clients.WIDTH, clients.HEIGHT)
+
     def test_without_the_fullscreen_api_the_picture_fills_the_window(self):
         # As on a phone whose engine has the API for video only: the page
         # fills the window, with no error, and Escape goes back.
