@@ -328,7 +328,7 @@
   // keys with the picture focused edit points or turn the view. Motion is
   // followed once a frame, at the latest position.
   function wirePicture() {
-    let dragging = false, frame = null, latest = null;
+    let dragging = false, frame = null, latest = null, box = null;
     const showCursor = () => {
       canvas.classList.toggle("turnable", !dragging && engine.Turnable() === 1);
       canvas.classList.toggle("turning", dragging);
@@ -357,7 +357,11 @@
       // Taking the focus must not scroll a picture taller than the screen.
       canvas.focus({ preventScroll: true });
       capturePointer(canvas, event);
-      const at = pointerAt(event);
+      // The picture's place when the gesture began holds for all of it: a
+      // layout that moves the picture meanwhile moves nothing, and motion
+      // asks for no layout.
+      box = canvas.getBoundingClientRect();
+      const at = pointerAt(event, box);
       dragging = engine.Press(at.x, at.y, at.scale, at.touch) === 1;
       latest = null;
       showCursor();
@@ -367,12 +371,12 @@
     canvas.addEventListener("pointermove", (event) => {
       if (!dragging) return showCursor();
       if (!event.isPrimary) return;
-      latest = pointerAt(event);
+      latest = pointerAt(event, box);
       if (frame === null) frame = requestAnimationFrame(follow);
     });
     canvas.addEventListener("pointerup", (event) => {
       if (!dragging || !event.isPrimary) return;
-      latest = pointerAt(event);
+      latest = pointerAt(event, box);
       follow();
       end();
     });
@@ -419,11 +423,10 @@
       (element instanceof HTMLInputElement && !NotTyped.has(element.type));
   }
 
-  // Where a pointer event is on the picture, in picture coordinates, with
-  // the CSS pixels one picture pixel takes, whether it is a finger and
-  // whether Shift is held.
-  function pointerAt(event) {
-    const box = canvas.getBoundingClientRect();
+  // Where a pointer event is on the picture whose box is BOX, in picture
+  // coordinates, with the CSS pixels one picture pixel takes, whether it is
+  // a finger and whether Shift is held.
+  function pointerAt(event, box) {
     const scale = box.width / canvas.width;
     return { x: (event.clientX - box.left) / scale, y: (event.clientY - box.top) / scale, scale,
              touch: event.pointerType === "touch" ? 1 : 0, shift: event.shiftKey ? 1 : 0 };

@@ -1230,6 +1230,26 @@ class Page(unittest.TestCase):
             self.pointer(("move", ax + (tx - ax) * i / steps, ay + (ty - ay) * i / steps))
         self.pointer(("up", "left"))
 
+    def synthetic_drag(self, at, dy, touch=False, shift=False):
+        """A press at picture coordinates AT, moves down DY CSS pixels in
+        steps of 4 and a release, as pointer events an engine sends for a
+        finger (TOUCH) or a mouse with Shift held (SHIFT): what the drivers
+        cannot send everywhere. Capturing a pointer the driver did not make
+        is left out."""
+        self.js("""const [x, y, dy, touch, shift] = arguments;
+                   const c = document.getElementById('Image'), r = c.getBoundingClientRect();
+                   const s = r.width / c.width;
+                   c.setPointerCapture = () => {};
+                   const send = (type, d) => c.dispatchEvent(new PointerEvent(type, {
+                     pointerId: 3, isPrimary: true, pointerType: touch ? 'touch' : 'mouse',
+                     button: type === 'pointermove' ? -1 : 0, buttons: type === 'pointerup' ? 0 : 1,
+                     shiftKey: shift, clientX: r.left + x * s, clientY: r.top + y * s + d,
+                     bubbles: true, cancelable: true }));
+                   send('pointerdown', 0);
+                   for (let d = 4; d <= dy; d += 4) send('pointermove', d);
+                   send('pointerup', dy);""", at[0], at[1], dy, touch, shift)
+        self.settle()
+
     def overlay_pixel(self, x, y):
         """The marks canvas's RGBA at device pixel X, Y."""
         return self.js("""return Array.from(document.getElementById('Marks').getContext('2d')
@@ -1325,6 +1345,16 @@ class Page(unittest.TestCase):
         self.grab((x, y), (x + 30, y + 30), escape=True)
         self.assertEqual(self.text("PatchText"), before)
         self.assert_data_drawn()
+        # With Shift held the point moves up and down only.
+        x, y, _, _ = self.marks()[18]
+        self.synthetic_drag((x, y), -20, shift=True)
+        points, _ = self.data()
+        self.assertEqual(points[18][:2], default[18][:2])
+        self.assertGreater(float(points[18][2]), float(default[18][2]))
+        self.assert_data_drawn()
+        self.click("UndoEdit")
+        self.assertEqual(self.text("PatchText"), before)
+        self.focus("Image")
         # Each move undoes and redoes as one: Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y.
         self.assertEqual(self.focused(), "Image")
         self.keys("+Control", "z", "-Control")
@@ -1417,19 +1447,10 @@ class Page(unittest.TestCase):
         if "touch" in self.client.can:
             (cx, cy) = self.js("""const r = document.getElementById('Image').getBoundingClientRect();
                                   return [r.left, r.top];""")
-            self.client.touch([(cx + x - 14 + 0.0, cy + y)] + [(cx + x - 14, cy + y + d) for d in range(4, 24, 4)])
+            self.client.touch([(cx + x - 14, cy + y)] + [(cx + x - 14, cy + y + d) for d in range(4, 24, 4)])
+            self.settle()
         else:
-            # Pointer events as an engine sends them for a finger.
-            self.js("""const c = document.getElementById('Image'), r = c.getBoundingClientRect();
-                       c.setPointerCapture = () => {};
-                       const send = (type, dy) => c.dispatchEvent(new PointerEvent(type, {
-                         pointerId: 3, isPrimary: true, pointerType: 'touch', button: type === 'pointermove' ? -1 : 0,
-                         clientX: r.left + arguments[0] - 14, clientY: r.top + arguments[1] + dy,
-                         bubbles: true, cancelable: true }));
-                       send('pointerdown', 0);
-                       for (let dy = 4; dy <= 20; dy += 4) send('pointermove', dy);
-                       send('pointerup', 20);""", x, y)
-        self.settle()
+            self.synthetic_drag((x - 14, y), 20, touch=True)
         self.assertEqual(self.angles(), ("20", "30"))
         points, _ = self.data()
         self.assertEqual([n for n in range(24) if points[n] != before[0][n]], [6])
