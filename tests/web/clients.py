@@ -62,8 +62,12 @@ class SeleniumClient:
         chain.perform()
 
     def click(self, selector):
-        ActionChains(self.driver).move_to_element(
-            self.driver.find_element("css selector", selector)).click().perform()
+        # Scrolled into the viewport first, as a user would: WebKit's driver
+        # moves to no element outside it.
+        element = self.driver.find_element("css selector", selector)
+        self.driver.execute_script(
+            "arguments[0].scrollIntoView({ block: 'nearest', inline: 'nearest' })", element)
+        ActionChains(self.driver).move_to_element(element).click().perform()
 
     def pointer(self, selector, steps):
         """Mouse steps at offsets from the element's centre, in one go:
