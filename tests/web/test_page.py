@@ -1389,6 +1389,10 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('PointSaid').getAttribute('aria-live')"),
                          "polite")
         self.assertEqual([m[3] for m in self.marks()].index(2), 1)
+        # The selected point's square is filled, the others stay hollow.
+        for number in (0, 1):
+            x, y, _, _ = self.marks()[number]
+            self.assertEqual(self.overlay_pixel(int(x), int(y))[3], 255 if number == 1 else 0, number)
         # Each key moves the selected point, says where it is now, and the
         # text and the picture follow; the view stays.
         for keys, changes in ((["ArrowRight"], "x"), (["+Shift", "ArrowDown", "-Shift"], "y"),
@@ -2033,6 +2037,19 @@ class Page(unittest.TestCase):
                     edge = self.overlay_pixel(int(x * scale - 4), int(y * scale))
                     self.assertEqual(edge, [colour >> 16, colour >> 8 & 255, colour & 255, 255])
                     self.assertEqual(self.overlay_pixel(int(x * scale - 6), int(y * scale))[3], 0)
+                    if how == "page":
+                        # The reach and the turn are in CSS pixels: 12 of
+                        # them left of a mark is beyond the mouse's reach at
+                        # any scale, and a drag of 20 turns 10 degrees.
+                        printed = self.text("PatchText")
+                        self.grab((x - 12 / scale, y), (x + 8 / scale, y))
+                        self.assertEqual(self.angles(), ("10", "30"))
+                        self.assertEqual(self.text("PatchText"), printed)
+                        # 6 of them is within: the point moves.
+                        self.set_angles("20", "30")
+                        self.grab((x - 6 / scale, y), (x - 6 / scale, y + 10 / scale))
+                        self.assertNotEqual(self.text("PatchText"), printed)
+                        self.assert_data_drawn()
             self.js("document.getElementById('FullScreen').click()")
             self.wait_for("return !QuiltmereScale.fullScreen")
         finally:
