@@ -46,6 +46,9 @@
   function paint() {
     context.clearRect(0, 0, overlay.width, overlay.height);
     const marks = markTable();
+    // Without marks the layer is not shown at all: the picture is then
+    // composed exactly as without it.
+    if (overlay.hidden !== (marks.length === 0)) overlay.hidden = marks.length === 0;
     const ratio = window.devicePixelRatio || 1;
     const half = halfSide * ratio;
     const pen = Math.max(1, Math.round(ratio));

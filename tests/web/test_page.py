@@ -1329,6 +1329,12 @@ class Page(unittest.TestCase):
         self.assertAlmostEqual(moved[0], x + 24, delta=1.5)
         self.assertAlmostEqual(moved[1], y - 16, delta=1.5)
         self.assertEqual(moved[3], 2, "selected")
+        # A press and release without a motion selects the point grabbed,
+        # filled at once.
+        x, y, _, _ = self.marks()[3]
+        self.pointer(("down", *self.at_picture(x, y), "left"), ("up", "left"))
+        self.assertEqual(self.overlay_pixel(int(x), int(y))[3], 255)
+        self.assertEqual(self.overlay_pixel(int(moved[0]), int(moved[1]))[3], 0)
         self.assertEqual(self.angles(), ("20", "30"))
         after_free = self.text("PatchText")
         # A point the join sets: the first patch's row-2 point it comes from
@@ -1389,6 +1395,11 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('PointSaid').getAttribute('aria-live')"),
                          "polite")
         self.assertEqual([m[3] for m in self.marks()].index(2), 1)
+        # A key the panel used goes no further (no scrolling, no browser
+        # shortcut); one it did not use goes on.
+        key = """const e = new KeyboardEvent('keydown', { key: arguments[0], bubbles: true, cancelable: true });
+                 document.getElementById('Image').dispatchEvent(e); return e.defaultPrevented;"""
+        self.assertEqual([self.js(key, name) for name in ("PageDown", "PageUp", "x")], [True, True, False])
         # The selected point's square is filled, the others stay hollow.
         for number in (0, 1):
             x, y, _, _ = self.marks()[number]
@@ -2029,14 +2040,15 @@ class Page(unittest.TestCase):
                     scale = self.shown_scale()["scale"]
                     if how == "page":
                         self.assertEqual(scale, 2)
+                    ratio = self.js("return devicePixelRatio")
                     image, marks, size = self.js(boxes)
                     self.assertEqual(marks, image)
                     self.assertEqual(size, [WIDTH * scale, HEIGHT * scale])
                     # A mark keeps its size on the screen: 4 CSS pixels either side.
                     x, y, colour, _ = self.marks()[5]
-                    edge = self.overlay_pixel(int(x * scale - 4), int(y * scale))
+                    edge = self.overlay_pixel(int(x * scale - 4 * ratio), int(y * scale))
                     self.assertEqual(edge, [colour >> 16, colour >> 8 & 255, colour & 255, 255])
-                    self.assertEqual(self.overlay_pixel(int(x * scale - 6), int(y * scale))[3], 0)
+                    self.assertEqual(self.overlay_pixel(int(x * scale - 6 * ratio), int(y * scale))[3], 0)
                     if how == "page":
                         # The reach and the turn are in CSS pixels: 12 of
                         # them left of a mark is beyond the mouse's reach at
@@ -2052,7 +2064,20 @@ class Page(unittest.TestCase):
                         self.assert_data_drawn()
             self.js("document.getElementById('FullScreen').click()")
             self.wait_for("return !QuiltmereScale.fullScreen")
+            if "emulate" in self.client.can:
+                # Two device pixels per CSS pixel: a mark takes twice as many.
+                self.client.emulate(1100, 800, 2, mobile=False)
+                self.open()
+                self.click("Start_Button")
+                self.click("EditPoints")
+                scale = self.shown_scale()["scale"]
+                x, y, colour, _ = self.marks()[5]
+                self.assertEqual(self.overlay_pixel(int(x * scale - 8), int(y * scale)),
+                                 [colour >> 16, colour >> 8 & 255, colour & 255, 255])
+                self.assertEqual(self.overlay_pixel(int(x * scale - 10), int(y * scale))[3], 0)
         finally:
+            if "emulate" in self.client.can:
+                self.client.plain_screen()
             self.client.resize(clients.WIDTH, clients.HEIGHT)
 
     def test_without_the_fullscreen_api_the_picture_fills_the_window(self):
@@ -2072,6 +2097,16 @@ class Page(unittest.TestCase):
                                  "return [r.width, r.height]"),
                          self.js("const root = document.documentElement; return [root.clientWidth, root.clientHeight]"))
         self.assert_blocks(shown, *VIEWS[2])
+        # Escape while a point is dragged puts the point back and leaves
+        # the picture where it is.
+        printed = self.text("PatchText")
+        self.focus("Image")
+        self.keys("e")
+        x, y, _, _ = self.marks()[5]
+        self.grab((x, y), (x + 20, y + 20), escape=True)
+        self.assertTrue(self.js("return QuiltmereScale.fullScreen"))
+        self.assertEqual(self.text("PatchText"), printed)
+        self.keys("e")
         self.keys("Escape")
         self.wait_for("return !QuiltmereScale.fullScreen")
         self.assertEqual(self.shown_scale()["scale"], 1)
