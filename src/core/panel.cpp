@@ -363,7 +363,7 @@ TPanelOutcome TPanel::Key(const TKeyPress& Pressed, bool OnPicture) {
   const std::string_view name = Pressed.Name;
   if (Pressed.Control) {
     if (name == "Z" && !Pressed.Shift) outcome = Undo();
-    else if (name == "Z" || (name == "Y" && !Pressed.Shift)) outcome = Redo();
+    else if (name == "Z" || name == "Y") outcome = Redo();
     else return outcome;
     outcome.KeyUsed = true;
     return outcome;

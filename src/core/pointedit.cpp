@@ -152,9 +152,7 @@ TPatchData MoveMark(const TPatchData& Data, const TView3D& View, int Mark,
   const TPoint3D old = stored;
   const TPoint3D exact = derived ? InnerForDerived(edge, Target, K) : Target;
   const TPoint2D aim = PicturePlace(View, Target);
-  double width = PixelWorldWidth(View);
-  if (derived && std::fabs(K) > 1) width /= std::fabs(K);
-  double step = ShortStep(width);
+  double step = ShortStep(PixelWorldWidth(View));
   for (int finer = 0; finer < 3 && step > 0; ++finer) {
     stored = KeptShort(exact, old, step);
     const TPoint2D at = PicturePlace(View, derived ? Joined(edge, stored, K) : stored);

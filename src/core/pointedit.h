@@ -96,11 +96,11 @@ TPoint3D InnerForDerived(const TPoint3D& Edge, const TPoint3D& Wanted, double K)
 // Data with mark Mark's point put at Target. A derived mark moves the
 // first patch's row-2 point it comes from the other way (InnerForDerived),
 // or with K = 0, when it lies on the row-3 point, that point. Each moved
-// coordinate is kept to a multiple of ShortStep of the pixel's world width
-// (for a row-2 point moved for a derived one, that width over |K| when |K|
-// is above 1), or of a step ten or a hundred times finer where that would
-// put the point's picture a picture pixel or more from Target's; a
-// coordinate that does not move keeps its bits.
+// coordinate is kept to a multiple of ShortStep of the pixel's world width,
+// or of a step ten or a hundred times finer where that would put the
+// mark's picture a picture pixel or more from Target's (a row-2 point moved
+// for a derived one with |K| above 1 may need that); a coordinate that does
+// not move keeps its bits.
 TPatchData MoveMark(const TPatchData& Data, const TView3D& View, int Mark,
                     const TPoint3D& Target);
 

@@ -251,6 +251,28 @@ TEST(PointEdit, ShortCoordinatesAtTheDefaultView) {
   EXPECT_LT(Distance(PlainPlace(rig.Panel, p), at.X + 20, at.Y - 10), 1);
 }
 
+TEST(PointEdit, AFinerStepWhereTheFirstWouldMissThePixel) {
+  // A window 500 wide: one picture pixel is 1 wide, and so is the first
+  // step tried. A derived point at K = 2.5 moves 2.5 times what its row-2
+  // point is rounded by, which can put it a pixel or more away: then a
+  // finer step is taken.
+  TPatchData steep = DescribedPatches;
+  steep.Join = 2.5;
+  TEditRig rig(steep, -250, 250);
+  int finer = 0;
+  for (int i = 0; i < 60; ++i) {
+    const TPointMark at = rig.Mark(DataPointCount + 1);
+    const double toX = at.X + 7.37 * (i % 7) - 20, toY = at.Y + 5.91 * (i % 5) - 11;
+    rig.DragMark(DataPointCount + 1, toX, toY);
+    const TPatchData& data = rig.Panel.Data();
+    EXPECT_LT(Distance(PlainPlace(rig.Panel, PlainMarkPoint(data, DataPointCount + 1)), toX, toY), 1)
+        << i;
+    const TPoint3D p = data.Patch1[2][1];
+    if (p.x != std::round(p.x) || p.y != std::round(p.y) || p.z != std::round(p.z)) ++finer;
+  }
+  EXPECT_GT(finer, 0) << "no drag needed a finer step";
+}
+
 TEST(PointEdit, TheJoinsDerivedPointsMoveTheRowTheyComeFrom) {
   for (const double K : {1.0, 0.4, -0.5}) {
     SCOPED_TRACE(K);
@@ -304,6 +326,29 @@ TEST(PointEdit, ShiftMovesAPointUpAndDownOnly) {
   EXPECT_EQ(now.z, std::round(now.z));
   // The point's picture followed the pointer along the z axis's picture.
   EXPECT_LT(std::fabs(PlainPlace(rig.Panel, now).Y - (at.Y - 40)), 1);
+
+  // Coordinates that do not move keep every digit.
+  TPatchData data = DescribedPatches;
+  data.Patch1[1][2] = {40.123456789, -130.987654321, 120.5};
+  TEditRig precise(data);
+  const TPointMark mark = precise.Mark(6);
+  precise.DragMark(6, mark.X, mark.Y - 25, /*Height=*/true);
+  EXPECT_EQ(DataPoint(precise.Panel.Data(), 6).x, 40.123456789);
+  EXPECT_EQ(DataPoint(precise.Panel.Data(), 6).y, -130.987654321);
+
+  // Shift pressed during a drag: the height move starts where the plane
+  // move left the point.
+  TEditRig both;
+  const TPointMark from = both.Mark(6);
+  ASSERT_TRUE(both.Panel.Press(TPicturePointer{from.X, from.Y}));
+  both.Panel.Drag(TPicturePointer{from.X + 30, from.Y}, false);
+  const TPoint3D planed = DataPoint(both.Panel.Data(), 6);
+  both.Panel.Drag(TPicturePointer{from.X + 30, from.Y - 30}, true);
+  both.Panel.Release();
+  const TPoint3D raised = DataPoint(both.Panel.Data(), 6);
+  EXPECT_EQ(raised.x, planed.x);
+  EXPECT_EQ(raised.y, planed.y);
+  EXPECT_GT(raised.z, planed.z + 20);
 }
 
 TEST(PointEdit, EscapePutsTheGrabbedPointBack) {
@@ -335,6 +380,9 @@ TEST(PointEdit, KeysSelectAndMoveAPointAndSayWhereItIs) {
   EXPECT_EQ(o.Announcement, "point 24 (patch 2, row 3, column 3): 150 220 70");
   key("N");
   EXPECT_EQ(rig.Panel.Selected(), 0);
+  key("N", true);
+  EXPECT_EQ(rig.Panel.Selected(), 23) << "Shift+N goes round backwards";
+  key("N");
   key("N");
   o = key("N");
   EXPECT_EQ(o.Announcement, "point 3 (patch 1, row 0, column 2): 40 -200 150");
@@ -407,6 +455,19 @@ TEST(PointEdit, UndoAndRedoEveryWholeChange) {
   rig.Panel.Undo();
   EXPECT_TRUE(SameBits(rig.Panel.Data(), states[2]));
 
+  // A press and release that moved nothing is no change; an undone K
+  // change does not swallow the next one.
+  TEditRig still;
+  const TPointMark m0 = still.Mark(0);
+  ASSERT_TRUE(still.Panel.Press(TPicturePointer{m0.X, m0.Y}));
+  still.Panel.Release();
+  EXPECT_FALSE(still.Panel.CanUndo());
+  still.Panel.ChangeJoin(0.9);
+  still.Panel.Undo();
+  still.Panel.ChangeJoin(0.8);
+  still.Panel.Undo();
+  EXPECT_EQ(still.Panel.Data().Join, 1);
+
   // A data set from outside (a watched file saved) replaces the edit, and
   // one undo brings the edit back.
   TEditRig watched;
@@ -436,13 +497,26 @@ TEST(PointEdit, NothingChangesAfterExit) {
   const TPointMark at = rig.Mark(3);
   rig.DragMark(3, at.X + 10, at.Y);
   const TPatchData kept = rig.Panel.Data();
+  ASSERT_TRUE(rig.Panel.Press(TPicturePointer{at.X + 10, at.Y}));
   rig.Panel.Exit();
+  EXPECT_FALSE(rig.Panel.Dragging()) << "Exit lets go of the point";
   EXPECT_FALSE(rig.Panel.Press(TPicturePointer{at.X, at.Y}));
   EXPECT_FALSE(rig.Panel.Key(TKeyPress{"Z", false, true}, false).KeyUsed);
   EXPECT_FALSE(rig.Panel.Key(TKeyPress{"N"}, true).KeyUsed);
   EXPECT_FALSE(rig.Panel.UseOwnPoints().DataChanged);
   EXPECT_TRUE(rig.Panel.Marks().empty());
   EXPECT_TRUE(SameBits(rig.Panel.Data(), kept));
+}
+
+TEST(PointEdit, AwayFromTheMarksAPressTurnsTheViewAtAnyScale) {
+  // Two logical pixels a degree: at scale 2 ten picture pixels are twenty
+  // logical ones, ten degrees.
+  TEditRig rig;
+  ASSERT_TRUE(rig.Panel.Press(TPicturePointer{480, 20, 2}));
+  EXPECT_FALSE(rig.Panel.MovingPoint());
+  rig.Panel.Drag(TPicturePointer{490, 20, 2}, false);
+  rig.Panel.Release();
+  EXPECT_EQ(rig.Panel.Text(TPanelField::Alfa), "10");
 }
 
 }  // namespace
