@@ -2,7 +2,7 @@
 
     python3 bench/web_bench.py [--engines chromium,firefox,webkit] [--page PAGE.html]
                                [--bench build/quiltmere-bench] [--loads N] [--keys N] [--redraws N]
-                               [--scale N]
+                               [--scale N] [--motions N]
 
 (webkit needs an X display: run the whole under xvfb-run -a.) For each
 engine, driven as the page tests drive it (tests/web/clients.py), it prints:
@@ -16,17 +16,22 @@ engine, driven as the page tests drive it (tests/web/clients.py), it prints:
     all of it, the engine's drawing, its copying of the bitmap into RGBA
     bytes, handing the bytes to the canvas, and the rest (the page's
     script);
+  - drag motion: a control point dragged on the picture in edit mode (real
+    pointer events from the driver, N motions): from the page handling a
+    motion to the canvas holding the new picture, the marks painted over it
+    and the Patches text showing the data, median and 90th percentile;
 With --scale 2 or 3 the window is made large enough for the page to show
 the picture at that many pixels per picture pixel (checked), else it is the
 page tests' window (scale 1). And once, in the same run, the native Redraw of build/quiltmere-bench (the
 same picture drawn by the desktop build), with the WebAssembly engine's
 redraw as a multiple of it.
-Goals: opening within 300 ms, keystroke within 4 ms (median) at scales 1
-and 3, the page's whole redraw within 3 x the native one and the engine's
-part of it within 2 x, the page within 400 KB.
+Goals: opening within 300 ms, keystroke and drag motion within 4 ms
+(median) at scales 1 and 3, the page's whole redraw within 3 x the native
+one and the engine's part of it within 2 x, the page within 400 KB.
 """
 import argparse
 import json
+import math
 import os
 import pathlib
 import statistics
@@ -85,6 +90,29 @@ def measure(client, url, loads, keys, redraws, scale):
             "redraw": whole, "draw": engine - copy, "copy": copy, "upload": upload}
 
 
+def drag_motions(client, url, motions):
+    """The page's time for each motion of a point's drag, in ms, sorted."""
+    client.open(url + "#alfa=20&beta=30&x1=-300&x2=300&y1=-300")
+    wait(client, "return window.Quiltmere && Quiltmere.timing.firstPicture")
+    client.click("#EditPoints")
+    # From the picture's centre to an inner point of the first patch's
+    # net, then round a circle about it, so that every motion moves it.
+    x, y = client.js("""const c = document.getElementById('Image'), r = c.getBoundingClientRect();
+                        const s = r.width / c.width, m = QuiltmerePoints.marks()[5];
+                        return [m[0] * s - r.width / 2, m[1] * s - r.height / 2];""")
+    client.pointer("#Image", [("down", x, y, "left")])
+    for i in range(motions):
+        angle = 2 * math.pi * i / 40
+        client.pointer("#Image", [("move", x + 20 * math.cos(angle) - 20, y + 20 * math.sin(angle))])
+    client.pointer("#Image", [("up", "left")])
+    # The page follows the latest motion once a frame: motions that come
+    # within one frame are followed once.
+    times = client.js("return Quiltmere.timing.dragRedraws")
+    if len(times) < 10:
+        raise RuntimeError(f"only {len(times)} of {motions} motions were followed")
+    return sorted(times)
+
+
 def native_redraw(bench):
     """The native Redraw's median time in ms, from Google Benchmark."""
     done = subprocess.run([bench, "--benchmark_filter=^Redraw$", "--benchmark_repetitions=5",
@@ -103,6 +131,7 @@ def main():
     parser.add_argument("--keys", type=int, default=200)
     parser.add_argument("--redraws", type=int, default=400)
     parser.add_argument("--scale", type=int, choices=sorted(WINDOWS), default=1)
+    parser.add_argument("--motions", type=int, default=200)
     args = parser.parse_args()
 
     url = pathlib.Path(args.page).resolve().as_uri()
@@ -115,6 +144,7 @@ def main():
             client = clients.ENGINES[engine](downloads)
             try:
                 m = measure(client, url, args.loads, args.keys, args.redraws, args.scale)
+                motions = drag_motions(client, url, args.motions)
             finally:
                 client.quit()
         keys = m["keystroke"]
@@ -128,6 +158,8 @@ def main():
               f"drawing {m['draw']:.3f} ms (x{m['draw'] / native:.2f} native), "
               f"copy into RGBA {m['copy']:.3f} ms, canvas {m['upload']:.3f} ms, "
               f"the rest {m['redraw'] - m['draw'] - m['copy'] - m['upload']:.3f} ms")
+        print(f"  drag motion -> picture, marks and data shown: median {statistics.median(motions):.2f} ms, "
+              f"p90 {motions[int(0.9 * len(motions))]:.2f} ms ({len(motions)} motions followed)")
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ em++ -std=c++20 -O2 -flto -fexceptions -ffp-contract=off -Wall -Wextra \
   -sFILESYSTEM=0 -sEXPORTED_RUNTIME_METHODS=cwrap \
   -o "$out/engine.js"
 
-cat web/page.js web/patches.js web/scale.js > "$out/glue.js"
+cat web/page.js web/patches.js web/points.js web/scale.js > "$out/glue.js"
 python3 web/assemble.py web/page.html "$out/engine.js" "$out/engine.wasm" "$out/glue.js" \
   "$out/quiltmere.html"
 echo "build-page.sh: $out/quiltmere.html ($(stat -c %s "$out/quiltmere.html") bytes)"

@@ -2,8 +2,9 @@
 // builds the panel's controls from it: every control with its kind, place,
 // text, accessible name and description, a spin edit's value and, for a
 // label, its font and the control it names; the form's font; the angles'
-// help, range, step, arrows and repeat times; the picture's summary, turning
-// help and turn keys; the join factor's slider; the titles of both windows.
+// help, range, step, arrows and repeat times; the picture's summary and
+// turning help; editing points' texts and the marks' size; the join factor's
+// slider; the titles of both windows.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -13,8 +14,8 @@
 #include "panel.h"
 #include "paneldesign.h"
 #include "patchfile.h"
+#include "pointedit.h"
 #include "spinrules.h"
-#include "turn.h"
 
 namespace {
 
@@ -65,12 +66,6 @@ std::string Control(const TControlDesign& Design) {
 // A number as the page's script reads it back, exactly.
 std::string JsonNumber(double Value) { return ExactDecimal(Value); }
 
-std::string TurnKeyNames() {
-  TJsonList names('[');
-  for (const TTurnKey key : TurnKeys) names.Add(JsonString(TurnKeyName(key)));
-  return names.Close();
-}
-
 // The up arrow, then the down arrow.
 std::string Arrows() {
   TJsonList arrows('[');
@@ -99,8 +94,16 @@ std::string Design() {
       .Add("picture", TJsonList('{')
                           .Add("summary", JsonString(PictureDesign.Summary))
                           .Add("turnHelp", JsonString(PictureDesign.TurnHelp))
-                          .Add("turnKeys", TurnKeyNames())
                           .Close())
+      .Add("edit", TJsonList('{')
+                       .Add("toggle", JsonString(EditDesign.Toggle))
+                       .Add("help", JsonString(EditDesign.Help))
+                       .Add("notYet", JsonString(EditDesign.NotYet))
+                       .Add("ownPoints", JsonString(EditDesign.OwnPoints))
+                       .Add("undo", JsonString(EditDesign.Undo))
+                       .Add("redo", JsonString(EditDesign.Redo))
+                       .Add("markHalfSide", JsonNumber(MarkHalfSide))
+                       .Close())
       .Add("join", TJsonList('{')
                        .Add("min", JsonNumber(JoinDesign.Min))
                        .Add("max", JsonNumber(JoinDesign.Max))

@@ -34,7 +34,11 @@
   // event, drawing, and copying the bitmap into RGBA bytes) and in handing
   // the bytes to the canvas, summed; copyMs: the engine's copying of every
   // picture, summed.
-  const timing = { firstPicture: null, lastKeyRedraw: null, redraws: 0,
+  // dragRedraws: for the latest motions of a drag on the picture (at most
+  // DragSamples), from handling the motion to the picture, the marks and
+  // the data shown.
+  const DragSamples = 1000;
+  const timing = { firstPicture: null, lastKeyRedraw: null, redraws: 0, dragRedraws: [],
                    engineMs: 0, uploadMs: 0, get copyMs() { return engine ? engine.CopiedMs() : 0; } };
 
   function showPicture() {
@@ -72,6 +76,8 @@
       if (control.classList.contains("readout")) fitText(control);
     }
     if (outcome.picture) showPicture();
+    if (window.QuiltmerePoints) window.QuiltmerePoints.shown(outcome);
+    if (outcome.data && window.QuiltmerePatches) window.QuiltmerePatches.dataChanged();
     for (const fault of outcome.faults) report(fault);
     if (outcome.ended) exit();
   }
@@ -308,7 +314,7 @@
       for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
         arrow.addEventListener(type, stop);
     }
-    wireTurn();
+    wirePicture();
     $("SavePng").addEventListener("click", async () => download(await pngBlob(), "quiltmere.png"));
     $("SaveSvg").addEventListener("click", () => download(svgBlob(), "quiltmere.svg"));
     $("CopyLink").addEventListener("click", copyLink);
@@ -321,11 +327,12 @@
     if (typeof element.setPointerCapture === "function") element.setPointerCapture(event.pointerId);
   }
 
-  // Turning the view on the picture: a drag with the main button, or the
-  // arrow keys with the picture focused. Motion is followed once a frame,
-  // at the latest position.
-  function wireTurn() {
-    let dragging = false, frame = null, latest = null;
+  // The picture's pointer and keys: a drag with the main button or a
+  // finger moves the point grabbed or turns the view, as the panel decides;
+  // keys with the picture focused edit points or turn the view. Motion is
+  // followed once a frame, at the latest position.
+  function wirePicture() {
+    let dragging = false, frame = null, latest = null, box = null;
     const showCursor = () => {
       canvas.classList.toggle("turnable", !dragging && engine.Turnable() === 1);
       canvas.classList.toggle("turning", dragging);
@@ -334,13 +341,16 @@
       if (frame !== null) cancelAnimationFrame(frame);
       frame = null;
       if (!dragging || latest === null) return;
+      const begun = performance.now();
       // A fault ends the drag, as its outcome says.
-      if (run("Drag", latest.x, latest.y).endGesture) end();
+      const ended = run("Drag", latest.x, latest.y, latest.scale, latest.touch, latest.shift).endGesture;
+      if (timing.dragRedraws.push(performance.now() - begun) > DragSamples) timing.dragRedraws.shift();
+      if (ended) end();
     };
     const end = () => {
       if (!dragging) return;
       dragging = false;
-      engine.Release();
+      run("Release");
       showCursor();
     };
     let pointerType = "mouse";
@@ -351,7 +361,12 @@
       // Taking the focus must not scroll a picture taller than the screen.
       canvas.focus({ preventScroll: true });
       capturePointer(canvas, event);
-      dragging = engine.Press(event.clientX, event.clientY) === 1;
+      // The picture's place when the gesture began holds for all of it: a
+      // layout that moves the picture meanwhile moves nothing, and motion
+      // asks for no layout.
+      box = canvas.getBoundingClientRect();
+      const at = pointerAt(event, box);
+      dragging = engine.Press(at.x, at.y, at.scale, at.touch) === 1;
       latest = null;
       showCursor();
     });
@@ -360,12 +375,12 @@
     canvas.addEventListener("pointermove", (event) => {
       if (!dragging) return showCursor();
       if (!event.isPrimary) return;
-      latest = { x: event.clientX, y: event.clientY };
+      latest = pointerAt(event, box);
       if (frame === null) frame = requestAnimationFrame(follow);
     });
     canvas.addEventListener("pointerup", (event) => {
       if (!dragging || !event.isPrimary) return;
-      latest = { x: event.clientX, y: event.clientY };
+      latest = pointerAt(event, box);
       follow();
       end();
     });
@@ -374,17 +389,51 @@
     canvas.addEventListener("contextmenu", (event) => {
       if (pointerType !== "mouse") event.preventDefault();
     });
-    // The arrow keys: "ArrowLeft" turns as the engine's "Left" does.
+    // Keys with the picture focused go to the panel, which says whether it
+    // used them.
     canvas.addEventListener("keydown", (event) => {
-      const key = event.key.replace(/^Arrow/, "");
-      if (key === event.key || !design.picture.turnKeys.includes(key) || event.altKey || event.ctrlKey ||
-          event.metaKey || event.shiftKey)
-        return;
-      event.preventDefault();
+      const name = keyName(event);
+      if (name === null || reporting) return;
       keyTime = event.timeStamp;
-      run("Key", key);
+      if (run("Key", name, event.shiftKey ? 1 : 0, event.ctrlKey || event.metaKey ? 1 : 0, 1).keyUsed)
+        event.preventDefault();
       keyTime = null;
     });
+    // Elsewhere, outside a text box (which keeps its own undo), Ctrl+Z,
+    // Ctrl+Shift+Z and Ctrl+Y undo and redo the data set's changes.
+    document.addEventListener("keydown", (event) => {
+      const name = keyName(event);
+      if (name === null || event.target === canvas || reporting || ended || isTextBox(event.target) ||
+          !(event.ctrlKey || event.metaKey))
+        return;
+      if (run("Key", name, event.shiftKey ? 1 : 0, 1, 0).keyUsed) event.preventDefault();
+    });
+  }
+
+  // The panel's names for the keys it knows, from the key events' names;
+  // Cmd stands for Ctrl where the keyboard has it. Alt with a key leaves it
+  // to the browser.
+  const KeyNames = { e: "E", n: "N", y: "Y", z: "Z", ArrowLeft: "Left", ArrowRight: "Right",
+                     ArrowUp: "Up", ArrowDown: "Down", PageUp: "PageUp", PageDown: "PageDown",
+                     Escape: "Escape" };
+  function keyName(event) {
+    if (event.altKey) return null;
+    return KeyNames[event.key.length === 1 ? event.key.toLowerCase() : event.key] || null;
+  }
+
+  const NotTyped = new Set(["button", "checkbox", "color", "file", "image", "radio", "range", "reset", "submit"]);
+  function isTextBox(element) {
+    return element instanceof HTMLTextAreaElement || element.isContentEditable ||
+      (element instanceof HTMLInputElement && !NotTyped.has(element.type));
+  }
+
+  // Where a pointer event is on the picture whose box is BOX, in picture
+  // coordinates, with the CSS pixels one picture pixel takes, whether it is
+  // a finger and whether Shift is held.
+  function pointerAt(event, box) {
+    const scale = box.width / canvas.width;
+    return { x: (event.clientX - box.left) / scale, y: (event.clientY - box.top) / scale, scale,
+             touch: event.pointerType === "touch" ? 1 : 0, shift: event.shiftKey ? 1 : 0 };
   }
 
   // The module's function NAME for the page's scripts, its result and
@@ -436,10 +485,14 @@
       Step: text("Step", "string", "number"),
       Exit: text("Exit"),
       Turnable: number("Turnable"),
-      Key: text("Key", "string"),
-      Press: number("Press", "number", "number"),
-      Drag: text("Drag", "number", "number"),
-      Release: number("Release"),
+      Key: text("Key", "string", "number", "number", "number"),
+      Press: number("Press", "number", "number", "number", "number"),
+      Drag: text("Drag", "number", "number", "number", "number", "number"),
+      Release: text("Release"),
+      SetEditing: text("SetEditing", "number"),
+      Undo: text("Undo"),
+      Redo: text("Redo"),
+      UseOwnPoints: text("UseOwnPoints"),
       ChangeJoin: text("ChangeJoin", "number"),
       LinkLimit: number("LinkLimit"),
       OpenLink: text("OpenLink", "bytes"),
@@ -470,10 +523,10 @@
     window.QuiltmereScale.ready(module);
     fitTexts();
     $("Start_Button").focus();
-    if (window.QuiltmerePatches) {
-      const patchesFunction = (name, result, kinds) => engineFunction(module, name, result, kinds);
-      window.QuiltmerePatches.ready({ run, show, download, design, upTo, engineFunction: patchesFunction });
-    }
+    const glue = { run, show, download, design, upTo,
+                   engineFunction: (name, result, kinds) => engineFunction(module, name, result, kinds) };
+    if (window.QuiltmerePatches) window.QuiltmerePatches.ready(glue);
+    if (window.QuiltmerePoints) window.QuiltmerePoints.ready(glue, module);
     openLink();
     window.Quiltmere.ready = true;
   }

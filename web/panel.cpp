@@ -6,13 +6,16 @@
 // Each event returns its outcome as JSON text:
 //   {"texts":{"SpinEditAlfa":"50"},"values":{"SpinEditAlfa":50},"picture":true,
 //    "faults":["Floating point division by zero."],"endGesture":true,
-//    "data":false,"refused":"","ended":false}
+//    "data":false,"refused":"","ended":false,"marks":false,"keyUsed":false,
+//    "announcement":""}
 // texts: the controls whose text changed, by name, with their new text;
 // values: the changed spin edits' values; picture: the canvas is to show the
 // picture again; faults: the reports to show, in order; endGesture: a fault
 // ends the drag or the arrow's repeat that caused the event; data: the data
 // set changed; refused: why what the event was given did not read, or "";
-// ended: "Exit" ran.
+// ended: "Exit" ran; marks: the point marks are to be painted again
+// (PointMarks); keyUsed: the key given was used, and goes no further;
+// announcement: what a screen reader is to hear, or "".
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -22,12 +25,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "faultmessage.h"
 #include "json.h"
 #include "panel.h"
 #include "patchdata.h"
 #include "patchfile.h"
+#include "pointedit.h"
 #include "svgtext.h"
 #include "textfit.h"
 #include "view3d.h"
@@ -49,7 +54,15 @@ struct TPagePanel {
   // The time spent copying the bitmap for the canvas, summed in
   // milliseconds: the page's speed figures tell it from the drawing.
   double CopyMs = 0;
+  // The point marks handed out (PointMarks): per mark its X, Y in picture
+  // coordinates, its colour as 0xRRGGBB and its kind (MarkKind).
+  std::array<double, std::size_t{MarkCount} * 4> Marks{};
 };
+
+// A mark's kind, as the script reads it: bits for derived and selected.
+double MarkKind(const TPointMark& Mark) {
+  return (Mark.Derived ? 1 : 0) | (Mark.Selected ? 2 : 0);
+}
 
 std::unique_ptr<TPagePanel> Page;
 
@@ -112,6 +125,9 @@ const char* OutcomeJson(const TPanelOutcome& Outcome, const std::string& Refused
                      .Add("data", Outcome.DataChanged ? "true" : "false")
                      .Add("refused", JsonString(Refused))
                      .Add("ended", Outcome.Ended ? "true" : "false")
+                     .Add("marks", Outcome.MarksChanged ? "true" : "false")
+                     .Add("keyUsed", Outcome.KeyUsed ? "true" : "false")
+                     .Add("announcement", JsonString(Outcome.Announcement))
                      .Close());
 }
 
@@ -155,17 +171,45 @@ EMSCRIPTEN_KEEPALIVE const char* Step(const char* Control, int Direction) {
 }
 EMSCRIPTEN_KEEPALIVE const char* Exit() { return OutcomeJson(Page->Panel.Exit()); }
 
-// Turning the view on the picture. Key: a turn key's name (TurnKeyName).
-// Pointer positions are in CSS pixels.
+// The picture's pointer and keys (TPanel::Press, Drag, Release, Key):
+// pointer positions in picture coordinates, Scale the CSS pixels one
+// picture pixel takes, Touch 1 for a finger; Height 1 with Shift held. Key:
+// a key's name as TKeyPress names it.
 EMSCRIPTEN_KEEPALIVE int Turnable() { return Page->Panel.Turnable() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const char* Key(const char* Name) {
-  const std::optional<TTurnKey> key = TurnKeyNamed(Name);
-  if (!key) std::abort();  // the script names only the design's turn keys
-  return OutcomeJson(Page->Panel.Key(*key));
+EMSCRIPTEN_KEEPALIVE const char* Key(const char* Name, int Shift, int Control, int OnPicture) {
+  return OutcomeJson(Page->Panel.Key(TKeyPress{Name, Shift != 0, Control != 0}, OnPicture != 0));
 }
-EMSCRIPTEN_KEEPALIVE int Press(double X, double Y) { return Page->Panel.Press(X, Y) ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE const char* Drag(double X, double Y) { return OutcomeJson(Page->Panel.Drag(X, Y)); }
-EMSCRIPTEN_KEEPALIVE void Release() { Page->Panel.Release(); }
+EMSCRIPTEN_KEEPALIVE int Press(double X, double Y, double Scale, int Touch) {
+  return Page->Panel.Press(TPicturePointer{X, Y, Scale, Touch != 0}) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* Drag(double X, double Y, double Scale, int Touch, int Height) {
+  return OutcomeJson(Page->Panel.Drag(TPicturePointer{X, Y, Scale, Touch != 0}, Height != 0));
+}
+EMSCRIPTEN_KEEPALIVE const char* Release() { return OutcomeJson(Page->Panel.Release()); }
+
+// Editing points: the toggle, the marks, undo and redo, and the program's
+// own points again.
+EMSCRIPTEN_KEEPALIVE const char* SetEditing(int On) { return OutcomeJson(Page->Panel.SetEditing(On != 0)); }
+EMSCRIPTEN_KEEPALIVE int Editing() { return Page->Panel.Editing() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int PointsGrabbable() { return Page->Panel.PointsGrabbable() ? 1 : 0; }
+// The marks to paint now, into the table at MarkTable(): their number.
+EMSCRIPTEN_KEEPALIVE int PointMarks() {
+  const std::vector<TPointMark> marks = Page->Panel.Marks();
+  double* out = Page->Marks.data();
+  for (const TPointMark& mark : marks) {
+    *out++ = mark.X;
+    *out++ = mark.Y;
+    *out++ = mark.Colour.R << 16 | mark.Colour.G << 8 | mark.Colour.B;
+    *out++ = MarkKind(mark);
+  }
+  return static_cast<int>(marks.size());
+}
+EMSCRIPTEN_KEEPALIVE double* MarkTable() { return Page->Marks.data(); }
+EMSCRIPTEN_KEEPALIVE const char* Undo() { return OutcomeJson(Page->Panel.Undo()); }
+EMSCRIPTEN_KEEPALIVE const char* Redo() { return OutcomeJson(Page->Panel.Redo()); }
+EMSCRIPTEN_KEEPALIVE int CanUndo() { return Page->Panel.CanUndo() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int CanRedo() { return Page->Panel.CanRedo() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* UseOwnPoints() { return OutcomeJson(Page->Panel.UseOwnPoints()); }
 
 // The stretch (percent) at which a text FullWidth wide in the designed font
 // fits Room, its width taken to follow the font's size.

@@ -17,9 +17,10 @@
     $("PatchMessage").textContent = message;
   }
 
+  // The data set in use: its text, unless the text holds edits not yet
+  // applied, and its K.
   function showData() {
-    $("PatchText").value = engine.PatchesText();
-    edited = false;
+    if (!edited) $("PatchText").value = engine.PatchesText();
     const k = engine.PatchesJoin();
     const join = page.design.join;
     $("JoinSlider").value = String(Math.min(join.max, Math.max(join.min, k)));
@@ -32,7 +33,8 @@
   function apply(bytes, name) {
     const outcome = JSON.parse(engine.ApplyPatches(page.upTo(bytes, engine.PatchFileLimit()), name));
     say(outcome.refused);
-    if (outcome.data) showData();
+    // The applied text is shown as the data set prints.
+    if (outcome.data) edited = false;
     page.show(outcome);
   }
 
@@ -55,11 +57,8 @@
     $("SavePatches").addEventListener("click", () =>
       page.download(new Blob([engine.PatchesText()], { type: "text/plain" }), "quiltmere-patches.txt"));
     $("JoinSlider").addEventListener("input", () => {
-      const k = Number($("JoinSlider").value);
-      page.run("ChangeJoin", k);
-      $("JoinValue").textContent = String(k);
-      // The text follows K unless it holds edits not yet applied.
-      if (!edited) showData();
+      page.run("ChangeJoin", Number($("JoinSlider").value));
+      showData();
     });
   }
 
@@ -76,11 +75,14 @@
       wire();
       showData();
     },
+    // The data set changed (an applied text, a moved point, undo or redo).
+    dataChanged: showData,
     // A link that names a data set was opened: MESSAGE says why it did not
     // read, else is "".
     linkRead(message) {
       say(message);
-      if (message === "") showData();
+      // Its data replace the text (the page shows them as they change).
+      if (message === "") edited = false;
     },
   };
 })();

@@ -88,6 +88,8 @@
     const across = shrinkTo !== null ? shrinkTo / canvas.width : scale / ratio();
     style.width = canvas.width * across + "px";
     style.height = canvas.height * across + "px";
+    // The marks over the picture follow it (points.js).
+    canvas.dispatchEvent(new Event("picturefit"));
   }
 
   function showState() {
@@ -174,7 +176,8 @@
       toggle();
     });
     document.addEventListener("keydown", (event) => {
-      if (filling && event.key === "Escape") {
+      // An Escape the picture used (ending a point's move) is not for here.
+      if (filling && event.key === "Escape" && !event.defaultPrevented) {
         event.preventDefault();
         leave();
       }

@@ -1,12 +1,16 @@
 #include "datahistory.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 bool SameBits(const TPatchData& A, const TPatchData& B) {
+  // By memcpy: the page's compiler (Emscripten 3.1) has no std::bit_cast.
   auto same = [](double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
   };
   for (int n = 0; n < DataPointCount; ++n) {
     const TPoint3D &a = DataPoint(A, n), &b = DataPoint(B, n);

@@ -10,7 +10,7 @@ that test_page.py holds its cases once for every engine.
   webkit    WebKitGTK's MiniBrowser through WebKitWebDriver (Selenium); it
             needs an X display (run it under xvfb-run).
 
-Keys are given by name ("ArrowUp", "Tab", "Backspace", "Escape"), "+Shift"
+Keys are given by name ("ArrowUp", "Tab", "Backspace", "Escape", "PageUp"), "+Shift"
 and "-Shift" hold and let go of a modifier, anything else is typed.
 """
 import json
@@ -34,7 +34,7 @@ SELENIUM_KEYS = {
     "ArrowUp": Keys.ARROW_UP, "ArrowDown": Keys.ARROW_DOWN, "ArrowLeft": Keys.ARROW_LEFT,
     "ArrowRight": Keys.ARROW_RIGHT, "Tab": Keys.TAB, "Backspace": Keys.BACK_SPACE,
     "Escape": Keys.ESCAPE, "Enter": Keys.ENTER, "Shift": Keys.SHIFT, "Control": Keys.CONTROL,
-    "Alt": Keys.ALT,
+    "Alt": Keys.ALT, "PageUp": Keys.PAGE_UP, "PageDown": Keys.PAGE_DOWN,
 }
 BUTTONS = {"left": MouseButton.LEFT, "middle": MouseButton.MIDDLE, "right": MouseButton.RIGHT}
 
@@ -62,8 +62,12 @@ class SeleniumClient:
         chain.perform()
 
     def click(self, selector):
-        ActionChains(self.driver).move_to_element(
-            self.driver.find_element("css selector", selector)).click().perform()
+        # Scrolled into the viewport first, as a user would: WebKit's driver
+        # moves to no element outside it.
+        element = self.driver.find_element("css selector", selector)
+        self.driver.execute_script(
+            "arguments[0].scrollIntoView({ block: 'nearest', inline: 'nearest' })", element)
+        ActionChains(self.driver).move_to_element(element).click().perform()
 
     def pointer(self, selector, steps):
         """Mouse steps at offsets from the element's centre, in one go:

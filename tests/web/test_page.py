@@ -155,8 +155,9 @@ TURN_KEYS = [
     (("20", "3"), ["ArrowDown"], ("20", "1"), 1),
     (("020", "30"), ["ArrowUp"], ("020", "35"), 1),
     (("20", "abc"), ["ArrowRight"], ("25", "abc"), 1),
-    # With a modifier held, nothing turns.
-    (("20", "30"), ["+Shift", "ArrowRight", "-Shift"], ("20", "30"), 0),
+    # Shift with no point selected turns as the key alone; with Ctrl or
+    # Alt held nothing turns.
+    (("20", "30"), ["+Shift", "ArrowRight", "-Shift"], ("25", "30"), 1),
     (("20", "30"), ["+Control", "ArrowLeft", "-Control"], ("20", "30"), 0),
     (("20", "30"), ["+Alt", "ArrowUp", "-Alt"], ("20", "30"), 0),
 ]
@@ -715,8 +716,31 @@ class Page(unittest.TestCase):
             self.drag((row["dx"], row["dy"]))
         elif do in ("start", "exit"):
             self.click({"start": "Start_Button", "exit": "Exit_Button"}[do])
+        elif do == "edit":
+            self.click("EditPoints")
+        elif do == "grab":
+            self.grab(row["at"], row["to"])
+        elif do == "pointkey":
+            self.focus("Image")
+            key = row["key"].lower() if len(row["key"]) == 1 else ARROW_KEYS.get(row["key"], row["key"])
+            self.keys(*(["+Shift", key, "-Shift"] if row.get("shift") else [key]))
+        elif do in ("undo", "redo"):
+            self.focus("Image")
+            self.keys("+Control", *(["+Shift", "z", "-Shift"] if do == "redo" else ["z"]), "-Control")
         else:
             self.fail(f"a row does what the walk does not know: {do}")
+
+    def given_data(self, given):
+        """The data set a walk's "points" give: the program's own points
+        (as the render tool prints them), those given put in their places,
+        and K 1, as the 24 points' coordinates and a patch file's text."""
+        lines = [line.split() for line in self.printed().splitlines()
+                 if line.strip() and not line.startswith(("#", "join"))]
+        points = [[float(c) for c in line] for line in lines]
+        for index, point in given.items():
+            points[int(index)] = [float(c) for c in point]
+        text = "join 1\n" + "".join(" ".join(repr(c) for c in point) + "\n" for point in points)
+        return points, text
 
     def test_the_walk_through_the_panel(self):
         table = json.loads(pathlib.Path(SCENARIOS).read_text(encoding="utf-8"))
@@ -741,9 +765,18 @@ class Page(unittest.TestCase):
                 self.assertEqual(shown, before, where)
             else:
                 view = [picture[k] for k in ("alfa", "beta", "x1", "x2", "y1")]
-                _, png = render(self.renders, *view)
+                options = ()
+                if "points" in picture:
+                    options = ("--patches", self.patch_path("walk.txt", self.given_data(picture["points"])[1]))
+                _, png = render(self.renders, *view, options=options)
                 self.assertEqual(shown, hashlib.sha256(rgba_of_png(png)).hexdigest(),
-                                 f"{where}: canvas differs from quiltmere-render for {' '.join(view)}")
+                                 f"{where}: canvas differs from quiltmere-render for "
+                                 f"{' '.join(options + tuple(view))}")
+            # The data set in use, as the Patches text shows it.
+            if "points" in row:
+                points, k = self.data()
+                self.assertEqual(([[float(c) for c in point] for point in points], float(k)),
+                                 (self.given_data(row["points"])[0], 1.0), where)
             before = shown
             self.assertEqual(self.js("return !document.getElementById('Ended').hidden"),
                              row.get("ended", False), where)
@@ -1156,6 +1189,287 @@ class Page(unittest.TestCase):
         self.close_fault()
         self.assertIsNone(self.fault_text())
         self.assertNotIn("turning", self.js("return document.getElementById('Image').className"))
+
+    # -- editing points ------------------------------------------------------
+
+    def marks(self):
+        """The marks the page paints: [X, Y, 0xRRGGBB, kind] in picture
+        coordinates (kind: 1 derived, 2 selected)."""
+        return self.js("return QuiltmerePoints.marks()")
+
+    def data(self):
+        """The Patches text read back: the 24 points' [x, y, z] texts and
+        the join line's K."""
+        lines = [line.split() for line in self.text("PatchText").splitlines()
+                 if line.strip() and not line.startswith("#")]
+        k = next(line[1] for line in lines if line[0] == "join")
+        return [line for line in lines if line[0] != "join"], k
+
+    def assert_data_drawn(self):
+        """The canvas is the render tool's picture of the data the Patches
+        text holds, at the opening view."""
+        path = self.patch_path("shown.txt", self.text("PatchText"))
+        self.assert_picture(*OPENING, options=("--patches", path))
+
+    def at_picture(self, x, y):
+        """Offsets from the picture's centre, in CSS pixels, of the picture
+        coordinates X, Y."""
+        return self.js("""const c = document.getElementById('Image'), r = c.getBoundingClientRect();
+                          const s = r.width / c.width;
+                          return [arguments[0] * s - r.width / 2, arguments[1] * s - r.height / 2];""", x, y)
+
+    def grab(self, at, to, steps=4, escape=False):
+        """Presses the main button at picture coordinates AT, moves to TO in
+        STEPS, the page following each (with ESCAPE, Escape is pressed
+        before the last), and lets go."""
+        (ax, ay), (tx, ty) = self.at_picture(*at), self.at_picture(*to)
+        self.pointer(("down", ax, ay, "left"))
+        for i in range(1, steps + 1):
+            if escape and i == steps:
+                self.keys("Escape")
+            self.pointer(("move", ax + (tx - ax) * i / steps, ay + (ty - ay) * i / steps))
+        self.pointer(("up", "left"))
+
+    def synthetic_drag(self, at, dy, touch=False, shift=False):
+        """A press at picture coordinates AT, moves down DY CSS pixels in
+        steps of 4 and a release, as pointer events an engine sends for a
+        finger (TOUCH) or a mouse with Shift held (SHIFT): what the drivers
+        cannot send everywhere. Capturing a pointer the driver did not make
+        is left out."""
+        self.js("""const [x, y, dy, touch, shift] = arguments;
+                   const c = document.getElementById('Image'), r = c.getBoundingClientRect();
+                   const s = r.width / c.width;
+                   c.setPointerCapture = () => {};
+                   const send = (type, d) => c.dispatchEvent(new PointerEvent(type, {
+                     pointerId: 3, isPrimary: true, pointerType: touch ? 'touch' : 'mouse',
+                     button: type === 'pointermove' ? -1 : 0, buttons: type === 'pointerup' ? 0 : 1,
+                     shiftKey: shift, clientX: r.left + x * s, clientY: r.top + y * s + d,
+                     bubbles: true, cancelable: true }));
+                   send('pointerdown', 0);
+                   for (let d = 4; d <= dy; d += 4) send('pointermove', d);
+                   send('pointerup', dy);""", at[0], at[1], dy, touch, shift)
+        self.settle()
+
+    def overlay_pixel(self, x, y):
+        """The marks canvas's RGBA at device pixel X, Y."""
+        return self.js("""return Array.from(document.getElementById('Marks').getContext('2d')
+                            .getImageData(arguments[0], arguments[1], 1, 1).data);""", x, y)
+
+    def said(self):
+        return self.js("return document.getElementById('PointSaid').textContent")
+
+    def test_edit_points_waits_for_start_and_marks_every_point_over_the_picture(self):
+        self.open()
+        default = self.data()
+        self.assertEqual(self.js("return document.getElementById('EditLabel').textContent"), "Edit points")
+        self.assertFalse(self.js("return document.getElementById('EditPoints').checked"))
+        self.assertEqual(self.js("return getComputedStyle(document.getElementById('Marks')).pointerEvents"), "none")
+        # Before "Start": on, but nothing to grab, and the page says why.
+        self.click("EditPoints")
+        self.assertTrue(self.js("return document.getElementById('EditPoints').checked"))
+        self.assertEqual(self.js("const p = document.getElementById('EditNotYet');"
+                                 "return p.hidden ? null : p.textContent"),
+                         "Press Start first: the points can be grabbed once both patches are drawn.")
+        self.assertEqual(self.marks(), [])
+        self.drag((20, 10))
+        self.assertEqual(self.pixels(), WHITE)
+        # E on the picture turns it off and on.
+        self.focus("Image")
+        self.keys("e")
+        self.assertFalse(self.js("return document.getElementById('EditPoints').checked"))
+        self.assertTrue(self.js("return document.getElementById('EditNotYet').hidden"))
+        self.keys("e")
+        self.click("Start_Button")
+        self.assertTrue(self.js("return document.getElementById('EditNotYet').hidden"))
+        # The picture stays the render tool's; the marks lie over it, one
+        # on each point drawn: every data point a hollow square of 9 pixels
+        # in its net's colour, the join's four points hollow circles.
+        self.assert_picture(*OPENING)
+        picture = self.pixels()
+        marks = self.marks()
+        self.assertEqual(len(marks), 28)
+        self.assertEqual([m[3] for m in marks], [0] * 24 + [1] * 4)
+        self.assertEqual({m[2] for m in marks[:16]}, {0xC80000})
+        self.assertEqual({m[2] for m in marks[16:]}, {0x0000C8})
+        for number, (x, y, colour, kind) in enumerate(marks):
+            with self.subTest(mark=number):
+                i, j = int(x), int(y)
+                self.assertNotEqual(picture[4 * (j * WIDTH + i):4 * (j * WIDTH + i) + 3], b"\xff\xff\xff")
+                rgb = [colour >> 16, colour >> 8 & 255, colour & 255]
+                for edge in (self.overlay_pixel(i - 4, j), self.overlay_pixel(i + 4, j)):
+                    if kind:  # a circle's edge is smoothed
+                        self.assertLessEqual(max(abs(a - b) for a, b in zip(edge, rgb)), 2, edge)
+                        self.assertGreater(edge[3], 128)
+                    else:
+                        self.assertEqual(edge, rgb + [255])
+                self.assertEqual(self.overlay_pixel(i, j)[3], 0, "hollow")
+                self.assertEqual(self.overlay_pixel(i - 4, j - 4)[3], 0 if kind else 255)
+        self.assertEqual(self.data(), default)
+        # Off: no marks, and the picture as it was.
+        self.click("EditPoints")
+        self.assertEqual(self.marks(), [])
+        self.assertEqual(self.js("""const c = document.getElementById('Marks');
+                                    return c.getContext('2d').getImageData(0, 0, c.width, c.height).data
+                                      .some((v) => v !== 0);"""), False)
+        self.assertEqual(self.pixels(), picture)
+
+    def test_a_dragged_point_moves_and_the_data_follow(self):
+        self.open()
+        (default, _), printed = self.data(), self.text("PatchText")
+        self.click("Start_Button")
+        self.click("EditPoints")
+        # A data point: it follows the pointer, is selected, and nothing else moves.
+        x, y, _, _ = self.marks()[5]
+        self.grab((x, y), (x + 24, y - 16))
+        points, k = self.data()
+        self.assertEqual(k, "1")
+        self.assertEqual([n for n in range(24) if points[n] != default[n]], [5])
+        self.assert_data_drawn()
+        moved = self.marks()[5]
+        self.assertAlmostEqual(moved[0], x + 24, delta=1.5)
+        self.assertAlmostEqual(moved[1], y - 16, delta=1.5)
+        self.assertEqual(moved[3], 2, "selected")
+        # A press and release without a motion selects the point grabbed,
+        # filled at once.
+        x, y, _, _ = self.marks()[3]
+        self.pointer(("down", *self.at_picture(x, y), "left"), ("up", "left"))
+        self.assertEqual(self.overlay_pixel(int(x), int(y))[3], 255)
+        self.assertEqual(self.overlay_pixel(int(moved[0]), int(moved[1]))[3], 0)
+        self.assertEqual(self.angles(), ("20", "30"))
+        after_free = self.text("PatchText")
+        # A point the join sets: the first patch's row-2 point it comes from
+        # moves instead.
+        x, y, _, _ = self.marks()[25]
+        self.grab((x, y), (x - 10, y + 12))
+        points, _ = self.data()
+        self.assertEqual([n for n in range(24) if points[n] != default[n]], [5, 9])
+        self.assert_data_drawn()
+        self.assertAlmostEqual(self.marks()[25][0], x - 10, delta=1.5)
+        # Escape before letting go puts the point back.
+        before = self.text("PatchText")
+        x, y, _, _ = self.marks()[17]
+        self.grab((x, y), (x + 30, y + 30), escape=True)
+        self.assertEqual(self.text("PatchText"), before)
+        self.assert_data_drawn()
+        # With Shift held the point moves up and down only.
+        x, y, _, _ = self.marks()[18]
+        self.synthetic_drag((x, y), -20, shift=True)
+        points, _ = self.data()
+        self.assertEqual(points[18][:2], default[18][:2])
+        self.assertGreater(float(points[18][2]), float(default[18][2]))
+        self.assert_data_drawn()
+        self.click("UndoEdit")
+        self.assertEqual(self.text("PatchText"), before)
+        self.focus("Image")
+        # Each move undoes and redoes as one: Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y.
+        self.assertEqual(self.focused(), "Image")
+        self.keys("+Control", "z", "-Control")
+        self.assertEqual(self.text("PatchText"), after_free)
+        self.assert_data_drawn()
+        self.keys("+Control", "z", "-Control")
+        self.assertEqual(self.text("PatchText"), printed)
+        self.assert_picture(*OPENING)
+        self.keys("+Control", "+Shift", "z", "-Shift", "-Control")
+        self.assertEqual(self.text("PatchText"), after_free)
+        self.keys("+Control", "y", "-Control")
+        self.assertEqual(self.text("PatchText"), before)
+        self.assert_data_drawn()
+        # The program's own points, itself a change to undo.
+        self.click("OwnPoints")
+        self.assertEqual(self.text("PatchText"), printed)
+        self.assert_picture(*OPENING)
+        self.click("UndoEdit")
+        self.assertEqual(self.text("PatchText"), before)
+
+    def test_keys_pick_and_move_the_point_and_say_where_it_is(self):
+        self.open()
+        self.click("Start_Button")
+        default, _ = self.data()
+        self.focus("Image")
+        # Out of edit mode N does nothing and the arrows turn the view.
+        self.keys("n", "ArrowRight")
+        self.assertEqual(self.said(), "")
+        self.assertEqual(self.angles(), ("25", "30"))
+        self.keys("ArrowLeft", "e", "n", "n", "n", "+Shift", "n", "-Shift")
+        self.assertEqual(self.said(), "point 2 (patch 1, row 0, column 1): " + " ".join(default[1]))
+        self.assertEqual(self.js("return document.getElementById('PointSaid').getAttribute('aria-live')"),
+                         "polite")
+        self.assertEqual([m[3] for m in self.marks()].index(2), 1)
+        # A key the panel used goes no further (no scrolling, no browser
+        # shortcut); one it did not use goes on.
+        key = """const e = new KeyboardEvent('keydown', { key: arguments[0], bubbles: true, cancelable: true });
+                 document.getElementById('Image').dispatchEvent(e); return e.defaultPrevented;"""
+        self.assertEqual([self.js(key, name) for name in ("PageDown", "PageUp", "x")], [True, True, False])
+        # The selected point's square is filled, the others stay hollow.
+        for number in (0, 1):
+            x, y, _, _ = self.marks()[number]
+            self.assertEqual(self.overlay_pixel(int(x), int(y))[3], 255 if number == 1 else 0, number)
+        # Each key moves the selected point, says where it is now, and the
+        # text and the picture follow; the view stays.
+        for keys, changes in ((["ArrowRight"], "x"), (["+Shift", "ArrowDown", "-Shift"], "y"),
+                              (["PageUp"], "z"), (["PageDown"], "z")):
+            with self.subTest(keys=keys):
+                before, _ = self.data()
+                self.keys(*keys)
+                points, _ = self.data()
+                self.assertEqual([n for n in range(24) if points[n] != before[n]], [1])
+                self.assertEqual(self.said(), "point 2 (patch 1, row 0, column 1): " + " ".join(points[1]))
+                if changes == "z":
+                    self.assertEqual(points[1][:2], before[1][:2])
+                self.assert_data_drawn()
+        self.assertEqual(self.angles(), ("20", "30"))
+        # Ctrl+Z outside the picture, outside a text box, undoes too; in the
+        # patch text it is the text's own.
+        moved = self.text("PatchText")
+        self.focus("Start_Button")
+        self.keys("+Control", "z", "-Control")
+        self.assertNotEqual(self.text("PatchText"), moved)
+        self.assert_data_drawn()
+        undone = self.text("PatchText")
+        self.click("PatchText")
+        self.keys("+Control", "+Shift", "z", "-Shift", "-Control")
+        self.assertEqual(self.text("PatchText"), undone)
+        self.focus("Image")
+        self.keys("+Control", "+Shift", "z", "-Shift", "-Control")
+        self.assertEqual(self.text("PatchText"), moved)
+
+    def test_undoing_a_change_of_k_moves_the_slider_back(self):
+        self.open()
+        self.click("Start_Button")
+        self.focus("JoinSlider")
+        self.keys("ArrowLeft")
+        self.assertEqual(self.slider(), "0.99")
+        self.focus("Start_Button")
+        self.keys("+Control", "z", "-Control")
+        self.assertEqual(self.slider(), "1")
+        self.assertEqual(self.js("return document.getElementById('JoinValue').textContent"), "1")
+        self.assertEqual(self.data()[1], "1")
+        self.assert_picture(*OPENING)
+
+    def test_a_finger_grabs_a_point_from_farther_than_the_mouse(self):
+        self.open()
+        self.click("Start_Button")
+        self.click("EditPoints")
+        x, y, _, _ = self.marks()[6]
+        # 14 pixels left of the mark: beyond the mouse's reach, within a
+        # finger's. The mouse turns the view.
+        self.grab((x - 14, y), (x - 14, y + 20))
+        self.assertEqual(self.angles(), ("20", "40"))
+        self.assertEqual(self.marks()[6][3], 0)
+        self.set_angles("20", "30")
+        before = self.data()
+        x, y, _, _ = self.marks()[6]
+        if "touch" in self.client.can:
+            (cx, cy) = self.js("""const r = document.getElementById('Image').getBoundingClientRect();
+                                  return [r.left, r.top];""")
+            self.client.touch([(cx + x - 14, cy + y)] + [(cx + x - 14, cy + y + d) for d in range(4, 24, 4)])
+            self.settle()
+        else:
+            self.synthetic_drag((x - 14, y), 20, touch=True)
+        self.assertEqual(self.angles(), ("20", "30"))
+        points, _ = self.data()
+        self.assertEqual([n for n in range(24) if points[n] != before[0][n]], [6])
+        self.assert_data_drawn()
 
     # -- the Patches section -------------------------------------------------
 
@@ -1707,6 +2021,65 @@ class Page(unittest.TestCase):
             finally:
                 self.client.plain_screen()
 
+    def test_the_marks_lie_over_the_picture_at_every_scale(self):
+        boxes = """const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+                                  return [r.left, r.top, r.width, r.height]; };
+                   const m = document.getElementById('Marks');
+                   return [box('Image'), box('Marks'), [m.width, m.height]];"""
+        try:
+            self.client.resize(1600, 1250)
+            self.open()
+            self.click("Start_Button")
+            self.click("EditPoints")
+            for how in ("page", "full screen"):
+                with self.subTest(how=how):
+                    if how == "full screen":
+                        self.click("FullScreen")
+                        self.wait_for("return QuiltmereScale.fullScreen")
+                        time.sleep(0.3)
+                    scale = self.shown_scale()["scale"]
+                    if how == "page":
+                        self.assertEqual(scale, 2)
+                    ratio = self.js("return devicePixelRatio")
+                    image, marks, size = self.js(boxes)
+                    self.assertEqual(marks, image)
+                    self.assertEqual(size, [WIDTH * scale, HEIGHT * scale])
+                    # A mark keeps its size on the screen: 4 CSS pixels either side.
+                    x, y, colour, _ = self.marks()[5]
+                    edge = self.overlay_pixel(int(x * scale - 4 * ratio), int(y * scale))
+                    self.assertEqual(edge, [colour >> 16, colour >> 8 & 255, colour & 255, 255])
+                    self.assertEqual(self.overlay_pixel(int(x * scale - 6 * ratio), int(y * scale))[3], 0)
+                    if how == "page":
+                        # The reach and the turn are in CSS pixels: 12 of
+                        # them left of a mark is beyond the mouse's reach at
+                        # any scale, and a drag of 20 turns 10 degrees.
+                        printed = self.text("PatchText")
+                        self.grab((x - 12 / scale, y), (x + 8 / scale, y))
+                        self.assertEqual(self.angles(), ("10", "30"))
+                        self.assertEqual(self.text("PatchText"), printed)
+                        # 6 of them is within: the point moves.
+                        self.set_angles("20", "30")
+                        self.grab((x - 6 / scale, y), (x - 6 / scale, y + 10 / scale))
+                        self.assertNotEqual(self.text("PatchText"), printed)
+                        self.assert_data_drawn()
+            self.js("document.getElementById('FullScreen').click()")
+            self.wait_for("return !QuiltmereScale.fullScreen")
+            if "emulate" in self.client.can:
+                # Two device pixels per CSS pixel: a mark takes twice as many.
+                self.client.emulate(1100, 800, 2, mobile=False)
+                self.open()
+                self.click("Start_Button")
+                self.click("EditPoints")
+                scale = self.shown_scale()["scale"]
+                x, y, colour, _ = self.marks()[5]
+                self.assertEqual(self.overlay_pixel(int(x * scale - 8), int(y * scale)),
+                                 [colour >> 16, colour >> 8 & 255, colour & 255, 255])
+                self.assertEqual(self.overlay_pixel(int(x * scale - 10), int(y * scale))[3], 0)
+        finally:
+            if "emulate" in self.client.can:
+                self.client.plain_screen()
+            self.client.resize(clients.WIDTH, clients.HEIGHT)
+
     def test_without_the_fullscreen_api_the_picture_fills_the_window(self):
         # As on a phone whose engine has the API for video only: the page
         # fills the window, with no error, and Escape goes back.
@@ -1724,6 +2097,16 @@ class Page(unittest.TestCase):
                                  "return [r.width, r.height]"),
                          self.js("const root = document.documentElement; return [root.clientWidth, root.clientHeight]"))
         self.assert_blocks(shown, *VIEWS[2])
+        # Escape while a point is dragged puts the point back and leaves
+        # the picture where it is.
+        printed = self.text("PatchText")
+        self.focus("Image")
+        self.keys("e")
+        x, y, _, _ = self.marks()[5]
+        self.grab((x, y), (x + 20, y + 20), escape=True)
+        self.assertTrue(self.js("return QuiltmereScale.fullScreen"))
+        self.assertEqual(self.text("PatchText"), printed)
+        self.keys("e")
         self.keys("Escape")
         self.wait_for("return !QuiltmereScale.fullScreen")
         self.assertEqual(self.shown_scale()["scale"], 1)
