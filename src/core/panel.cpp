@@ -388,7 +388,8 @@ TPanelOutcome TPanel::Key(const TKeyPress& Pressed, bool OnPicture) {
       const double dy = *arrow == TTurnKey::Up ? -span : *arrow == TTurnKey::Down ? span : 0;
       outcome = MoveSelected(dx, dy, 0);
     } else {
-      if (!GridsBuilt) return outcome;
+      // Turning takes the arrow keys alone.
+      if (!GridsBuilt || Pressed.Shift) return outcome;
       outcome = Key(*arrow);
     }
   } else {

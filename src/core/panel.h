@@ -190,7 +190,7 @@ public:
   // move the selected one a picture pixel's span in the plane facing the
   // viewer (with Shift ten), Page Up and Page Down raise and lower it along
   // z by that span; without a selected point, and out of edit mode, the
-  // arrow keys turn the view (Key(TTurnKey)). KeyUsed says whether the key
+  // arrow keys alone (no Shift) turn the view (Key(TTurnKey)). KeyUsed says whether the key
   // did anything.
   TPanelOutcome Key(const TKeyPress& Pressed, bool OnPicture);
   // Undo and redo the data set's changes (TDataHistory); each draws the

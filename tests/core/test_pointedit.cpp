@@ -371,7 +371,9 @@ TEST(PointEdit, KeysSelectAndMoveAPointAndSayWhereItIs) {
   auto key = [&](const char* Name, bool Shift = false) {
     return rig.Panel.Key(TKeyPress{Name, Shift}, true);
   };
-  // Without a selected point the arrows turn the view.
+  // Without a selected point the arrows turn the view, with Shift not.
+  EXPECT_FALSE(key("Right", true).KeyUsed);
+  EXPECT_EQ(rig.Panel.Text(TPanelField::Alfa), "20");
   EXPECT_TRUE(key("Right").KeyUsed);
   EXPECT_EQ(rig.Panel.Text(TPanelField::Alfa), "25");
 

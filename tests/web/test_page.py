@@ -155,9 +155,8 @@ TURN_KEYS = [
     (("20", "3"), ["ArrowDown"], ("20", "1"), 1),
     (("020", "30"), ["ArrowUp"], ("020", "35"), 1),
     (("20", "abc"), ["ArrowRight"], ("25", "abc"), 1),
-    # Shift with no point selected turns as the key alone; with Ctrl or
-    # Alt held nothing turns.
-    (("20", "30"), ["+Shift", "ArrowRight", "-Shift"], ("25", "30"), 1),
+    # With a modifier held, nothing turns.
+    (("20", "30"), ["+Shift", "ArrowRight", "-Shift"], ("20", "30"), 0),
     (("20", "30"), ["+Control", "ArrowLeft", "-Control"], ("20", "30"), 0),
     (("20", "30"), ["+Alt", "ArrowUp", "-Alt"], ("20", "30"), 0),
 ]
