@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "fullwrite.h"
 #include "patchfile.h"
 
 namespace {
@@ -137,8 +138,11 @@ bool TPatchSource::Write(const TPatchData& Data, const QString& FilePath, QStrin
   const std::string text = PatchFileText(Data);
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
   // A new file beside the old one, renamed over it once written whole.
+  // Unbuffered, so a short write (a size limit, a full disk) is seen with
+  // the system's reason.
   QSaveFile file(FilePath);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      !WriteFully(file, bytes.constData(), bytes.size()) || !file.commit()) {
     Why = QStringLiteral("Cannot save the patches to %1: %2").arg(FilePath, file.errorString());
     file.cancelWriting();
     return false;
