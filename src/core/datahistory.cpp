@@ -1,12 +1,18 @@
 #include "datahistory.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 bool SameBits(const TPatchData& A, const TPatchData& B) {
-  // Doubles only: no padding between them.
-  static_assert(sizeof(TPatchData) == (DataPointCount * 3 + 1) * sizeof(double));
-  return std::memcmp(&A, &B, sizeof(TPatchData)) == 0;
+  auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  for (int n = 0; n < DataPointCount; ++n) {
+    const TPoint3D &a = DataPoint(A, n), &b = DataPoint(B, n);
+    if (!same(a.x, b.x) || !same(a.y, b.y) || !same(a.z, b.z)) return false;
+  }
+  return same(A.Join, B.Join);
 }
 
 void TDataHistory::Changed(const TPatchData& Before, TChange Change) {

@@ -369,12 +369,13 @@ TPanelOutcome TPanel::Key(const TKeyPress& Pressed, bool OnPicture) {
     return outcome;
   }
   if (!OnPicture) return outcome;
-  if (name == "Escape") {
-    if (!Grab) return outcome;
+  if (name == "Escape" && Grab) {
     outcome = CancelMove();
-  } else if (Dragging()) {
+    outcome.KeyUsed = true;
     return outcome;
-  } else if (name == "E" && !Pressed.Shift) {
+  }
+  if (Dragging()) return outcome;
+  if (name == "E" && !Pressed.Shift) {
     outcome = SetEditing(!EditMode);
   } else if (PointsGrabbable() && name == "N") {
     outcome = Select(Pressed.Shift ? -1 : 1);

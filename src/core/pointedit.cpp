@@ -155,10 +155,11 @@ TPatchData MoveMark(const TPatchData& Data, const TView3D& View, int Mark,
   double width = PixelWorldWidth(View);
   if (derived && std::fabs(K) > 1) width /= std::fabs(K);
   double step = ShortStep(width);
-  for (int finer = 0; finer < 3 && step > 0; ++finer, step /= 10) {
+  for (int finer = 0; finer < 3 && step > 0; ++finer) {
     stored = KeptShort(exact, old, step);
     const TPoint2D at = PicturePlace(View, derived ? Joined(edge, stored, K) : stored);
     if (std::hypot(at.X - aim.X, at.Y - aim.Y) < 1) return moved;
+    step /= 10;
   }
   stored = exact;
   return moved;

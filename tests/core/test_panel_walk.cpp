@@ -65,8 +65,22 @@ std::string NextInTabOrder(std::string_view Name) {
   return at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1);
 }
 
+// The data set a row gives under Prefix ("points." or "picture.points."):
+// the program's own with the points listed put where they are given.
+TPatchData GivenData(const TJsonRow& Row, std::string_view Prefix) {
+  TPatchData data = DescribedPatches;
+  for (const auto& [path, text] : Under(Row, Prefix)) {
+    const std::size_t dot = path.find('.');
+    TPoint3D& point = DataPoint(data, std::stoi(path.substr(0, dot)));
+    const int axis = std::stoi(path.substr(dot + 1));
+    (axis == 0 ? point.x : axis == 1 ? point.y : point.z) = std::stod(text);
+  }
+  return data;
+}
+
 // What "Start" on a freshly started program draws from a row's picture
-// texts (the render tool's option names), the designed ones for the rest.
+// texts (the render tool's option names), the designed ones for the rest,
+// and its points.
 TBitmap StartedPicture(const TJsonRow& Row) {
   TPanelTexts texts;
   for (auto [name, text] : {std::pair{"picture.x1", &texts.X1}, std::pair{"picture.x2", &texts.X2},
@@ -76,7 +90,7 @@ TBitmap StartedPicture(const TJsonRow& Row) {
     if (auto given = Leaf(Row, name)) *text = *given;
   auto view = std::make_unique<TView3D>();
   TPatchModel model;
-  FreshStart(texts, *view, model, DescribedPatches);
+  FreshStart(texts, *view, model, GivenData(Row, "picture.points."));
   return view->Bitmap;
 }
 
@@ -128,6 +142,22 @@ public:
                          y + std::stod(LeafOr(Row, "dy", "0"))));
         Panel.Release();
       }
+    } else if (action == "edit") {
+      Merge(Panel.SetEditing(!Panel.Editing()));
+    } else if (action == "grab") {
+      const TPicturePointer at{std::stod(LeafOr(Row, "at.0")), std::stod(LeafOr(Row, "at.1"))};
+      const TPicturePointer to{std::stod(LeafOr(Row, "to.0")), std::stod(LeafOr(Row, "to.1"))};
+      const bool height = LeafOr(Row, "shift", "false") == "true";
+      if (!Panel.Press(at) || !Panel.MovingPoint()) Failed = "no point grabbed";
+      Merge(Panel.Drag(TPicturePointer{(at.X + to.X) / 2, (at.Y + to.Y) / 2}, height));
+      Merge(Panel.Drag(to, height));
+      Merge(Panel.Release());
+    } else if (action == "pointkey" || action == "undo" || action == "redo") {
+      const std::string key = action == "pointkey" ? LeafOr(Row, "key") : "Z";
+      const bool shift = action == "redo" || LeafOr(Row, "shift", "false") == "true";
+      const TPanelOutcome pressed = Panel.Key(TKeyPress{key, shift, action != "pointkey"}, true);
+      if (!pressed.KeyUsed) Failed = "the key " + key + " did nothing";
+      Merge(pressed);
     } else if (action == "start") {
       Focus("Start_Button");
       Merge(Panel.Start());
@@ -194,6 +224,9 @@ std::string Mismatches(const TWalk& Walk, const TPanelOutcome* Outcome, const TJ
           PictureDifference(Walk.View.Bitmap, want, "walk_row" + std::to_string(Number));
       !difference.empty())
     found += "; the picture is not the one given: " + difference;
+  if (!Under(Row, "points.").empty() &&
+      !SameBits(Walk.Panel.Data(), GivenData(Row, "points.")))
+    found += "; the data set in use is not the one given";
   const bool ended = LeafOr(Row, "ended", "false") == "true";
   if (outcome.Ended != ended || Walk.Panel.Ended() != ended)
     found += ended ? "; the panel did not end" : "; the panel ended";

@@ -1,0 +1,448 @@
+// Editing points in the panel's controller: which mark a press grabs, where
+// a dragged or key-moved point lands, how short its coordinates are kept,
+// the join's derived points, undo and redo, and that the picture after an
+// edit is the one "Start" draws from the edited data. Where a point lands
+// on the picture is worked out here from the plain viewing matrix and the
+// plain mapping, apart from the engine's own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datahistory.h"
+#include "panel.h"
+#include "patchfile.h"
+#include "picture_difference.h"
+#include "pointedit.h"
+#include "reference_grids.h"
+#include "reference_projection.h"
+#include "start.h"
+#include "view3d.h"
+
+namespace {
+
+// A panel on a fresh view with the window and angles given, "Start"
+// pressed and edit mode on.
+struct TEditRig {
+  TView3D View;
+  TPanel Panel{View};
+  TEditRig(const TPatchData& Data = DescribedPatches, double X1 = -300, double X2 = 300,
+           int Alfa = 20, int Beta = 30) {
+    PrepareFreshView(View);
+    Panel.Typed(TPanelField::X1, ExactDecimal(X1));
+    Panel.Typed(TPanelField::X2, ExactDecimal(X2));
+    Panel.Typed(TPanelField::Y1, ExactDecimal(X1));
+    Panel.Left(TPanelField::Y1);
+    Panel.Typed(TPanelField::Alfa, std::to_string(Alfa));
+    Panel.Typed(TPanelField::Beta, std::to_string(Beta));
+    Started = Panel.Start(Data).Faults.empty();
+    Panel.SetEditing(true);
+  }
+  bool Started;
+
+  TPointMark Mark(int N) const {
+    for (const TPointMark& mark : Panel.Marks())
+      if (mark.Mark == N) return mark;
+    ADD_FAILURE() << "no mark " << N;
+    return {};
+  }
+  // Grabs mark N at its centre, drags it to X, Y and lets go.
+  void DragMark(int N, double X, double Y, bool Height = false) {
+    const TPointMark mark = Mark(N);
+    ASSERT_TRUE(Panel.Press(TPicturePointer{mark.X, mark.Y}));
+    Panel.Drag(TPicturePointer{(mark.X + X) / 2, (mark.Y + Y) / 2}, Height);
+    Panel.Drag(TPicturePointer{X, Y}, Height);
+    Panel.Release();
+  }
+};
+
+// Where a world point lies in picture coordinates, worked out plainly: the
+// viewing matrix step by step, the window mapped onto the 500 x 505
+// picture, pixel (i, j) spanning i..i+1, j..j+1.
+TPoint2D PlainPlace(const TPanel& Panel, const TPoint3D& P) {
+  double M[3][2] = {};
+  ReferenceSetView(Panel.Model().Alfa, Panel.Model().Beta, M);
+  const double x1 = std::stod(Panel.Text(TPanelField::X1)), x2 = std::stod(Panel.Text(TPanelField::X2));
+  const double y1 = std::stod(Panel.Text(TPanelField::Y1));
+  const double kx = PictureWidth / (x2 - x1);
+  // The top bound is the fitted one: both axes at the same scale.
+  const double ky = kx;
+  const double y2 = y1 + PictureHeight / ky;
+  const double X = M[0][0] * P.x + M[1][0] * P.y + M[2][0] * P.z;
+  const double Y = M[0][1] * P.x + M[1][1] * P.y + M[2][1] * P.z;
+  return {(X - x1) * kx + 0.5, (y2 - Y) * ky + 0.5};
+}
+
+// The point a mark stands for in Data, the join's row-1 points plainly.
+TPoint3D PlainMarkPoint(const TPatchData& Data, int Mark) {
+  TControlGrid p1, p2;
+  PlainGrids(Data, p1, p2);
+  return MarkPoint(p1, p2, Mark);
+}
+
+double Distance(TPoint2D A, double X, double Y) { return std::hypot(A.X - X, A.Y - Y); }
+
+// Whether V is a whole multiple of Step as a short decimal prints it: no
+// more digits after the point than Step has.
+bool KeptTo(double V, double Step) { return RoundToStep(V, Step) == V; }
+
+TEST(PointEdit, StepsArePowersOfTenNotWiderThanAPixel) {
+  const struct {
+    double Width, Step;
+  } cases[] = {{1.2, 1}, {1, 1}, {0.999, 0.1}, {4000, 1000}, {0.004, 0.001}, {9.99e-7, 1e-7},
+               {2e6 / 500, 1000}, {2.0 / 500, 0.001}};
+  for (const auto& c : cases) EXPECT_EQ(ShortStep(c.Width), c.Step) << c.Width;
+
+  const struct {
+    double Value, Step;
+    const char* Text;
+  } rounded[] = {{1.23456, 0.01, "1.23"},  {-0.15, 0.1, "-0.2"},   {123456, 1000, "123000"},
+                 {0.1 + 0.2, 0.1, "0.3"},  {-64.4, 1, "-64"},       {2.5e-7, 1e-7, "2e-7"},
+                 {1e300, 0.001, "1e+300"}, {7.77777, 1e-5, "7.77777"}};
+  for (const auto& c : rounded)
+    EXPECT_EQ(ExactDecimal(RoundToStep(c.Value, c.Step)), c.Text) << c.Value << " to " << c.Step;
+}
+
+TEST(PointEdit, APressGrabsTheNearestMarkWithinTheRadius) {
+  auto mark = [](int N, double X, double Y, double Depth = 0) {
+    TPointMark m;
+    m.Mark = N;
+    m.X = X;
+    m.Y = Y;
+    m.Depth = Depth;
+    return m;
+  };
+  const std::vector<TPointMark> marks = {mark(0, 100, 100), mark(1, 100, 110),
+                                         mark(2, 300, 300, 5), mark(3, 300, 300, 9),
+                                         mark(4, 200, 200, 1), mark(25, 200, 200, 1)};
+  const struct {
+    const char* What;
+    TPicturePointer At;
+    std::optional<int> Grabbed;
+  } cases[] = {
+      {"on a mark", {100, 100}, 0},
+      {"8 px away", {108, 100}, 0},
+      {"just beyond 8 px", {108.01, 100}, std::nullopt},
+      {"nearer the second", {100, 106}, 1},
+      {"half way: file order", {100, 105}, 0},
+      {"at scale 2, 8 logical px are 4 picture px", {104, 100, 2}, 0},
+      {"at scale 2, 5 picture px are too far", {105, 100, 2}, std::nullopt},
+      {"a finger reaches 20 px", {119.9, 100, 1, true}, 0},
+      {"a finger, just beyond 20 px", {100, 79.9, 1, true}, std::nullopt},
+      {"a tie: the one nearer the viewer", {300, 303}, 3},
+      {"a tie at the same depth: file order", {200, 200}, 4},
+      {"nothing near", {400, 50}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PickMark(marks, c.At), c.Grabbed) << c.What;
+}
+
+TEST(PointEdit, MarksStandForEveryPointAndTheJoinsRowOne) {
+  TEditRig rig;
+  const std::vector<TPointMark> marks = rig.Panel.Marks();
+  ASSERT_EQ(marks.size(), static_cast<std::size_t>(MarkCount));
+  for (const TPointMark& mark : marks) {
+    SCOPED_TRACE(mark.Mark);
+    const TPoint2D plain = PlainPlace(rig.Panel, PlainMarkPoint(DescribedPatches, mark.Mark));
+    EXPECT_LT(Distance(plain, mark.X, mark.Y), 1e-9);
+    EXPECT_EQ(mark.Derived, mark.Mark >= DataPointCount);
+    const bool first = mark.Mark < 16;
+    const TColour net = first ? TColour{200, 0, 0} : TColour{0, 0, 200};
+    EXPECT_EQ(mark.Colour, net);
+    EXPECT_FALSE(mark.Selected);
+    // The picture draws the point on the pixel the mark sits on.
+    const TPoint3D p = PlainMarkPoint(DescribedPatches, mark.Mark);
+    TPoint2D world;
+    rig.View.ProjectPoint(p, world);
+    EXPECT_EQ(rig.View.ScreenX(world.X), static_cast<int>(std::floor(mark.X)));
+    EXPECT_EQ(rig.View.ScreenY(world.Y), static_cast<int>(std::floor(mark.Y)));
+  }
+
+  TView3D view;
+  TPanel off(view);
+  PrepareFreshView(view);
+  off.SetEditing(true);
+  EXPECT_TRUE(off.Editing());
+  EXPECT_FALSE(off.PointsGrabbable()) << "no grids before Start";
+  EXPECT_TRUE(off.Marks().empty());
+  EXPECT_FALSE(off.Press(TPicturePointer{250, 250}));
+  off.Left(TPanelField::X1);
+  off.Start();
+  EXPECT_EQ(off.Marks().size(), static_cast<std::size_t>(MarkCount));
+  off.SetEditing(false);
+  EXPECT_TRUE(off.Marks().empty());
+}
+
+// Views all round, next to the folded angles and at both ends of Beta, on
+// windows from 2 to 2e6 wide, with K smooth, shallow, negative and steep:
+// a dragged point, free or derived, lands within a picture pixel of where
+// the pointer let go, its moved coordinates are short and the others keep
+// their bits, and the picture is the one "Start" draws from the new data.
+TEST(PointEdit, ADraggedPointLandsUnderThePointer) {
+  const int alfas[] = {1, 20, 89, 91, 179, 181, 269, 271, 359};
+  const int betas[] = {1, 30, 89};
+  const double halfWidths[] = {1, 300, 1e6};
+  const double joins[] = {1, 0.4, -0.7, 2.5};
+  int checked = 0;
+  for (const int alfa : alfas)
+    for (const int beta : betas)
+      for (const double half : halfWidths) {
+        const double K = joins[(alfa + beta) % 4];
+        TPatchData data = DescribedPatches;
+        data.Join = K;
+        // The data scaled to the window, so that it is on the picture.
+        for (int n = 0; n < DataPointCount; ++n) {
+          TPoint3D& p = DataPoint(data, n);
+          p = {p.x * half / 300, p.y * half / 300, p.z * half / 300};
+        }
+        TEditRig rig(data, -half, half, alfa, beta);
+        if (!rig.Started) continue;  // a view whose projection faults
+        SCOPED_TRACE("alfa " + std::to_string(alfa) + ", beta " + std::to_string(beta) +
+                     ", window " + ExactDecimal(2 * half) + ", K " + ExactDecimal(K));
+        for (const int mark : {5, 14, 21, 25}) {
+          SCOPED_TRACE("mark " + std::to_string(mark));
+          const TPatchData before = rig.Panel.Data();
+          const TPointMark at = rig.Mark(mark);
+          const double toX = at.X + 23.3, toY = at.Y - 11.6;
+          rig.DragMark(mark, toX, toY);
+          const TPatchData& after = rig.Panel.Data();
+          EXPECT_LT(Distance(PlainPlace(rig.Panel, PlainMarkPoint(after, mark)), toX, toY), 1);
+          // Which point moved: a derived mark moves the row-2 point it
+          // comes from.
+          const int moved = mark >= DataPointCount ? 8 + mark - DataPointCount : mark;
+          const double step = ShortStep(PixelWorldWidth(rig.View) /
+                                        (mark >= DataPointCount ? std::fmax(1, std::fabs(K)) : 1));
+          for (int n = 0; n < DataPointCount; ++n) {
+            const TPoint3D &a = DataPoint(after, n), &b = DataPoint(before, n);
+            if (n != moved) {
+              EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "point " << n;
+              continue;
+            }
+            for (const auto& [now, was] : {std::pair{a.x, b.x}, {a.y, b.y}, {a.z, b.z}}) {
+              if (now != was) {
+                EXPECT_TRUE(KeptTo(now, step / 100)) << ExactDecimal(now);
+              }
+            }
+          }
+          ++checked;
+        }
+        EXPECT_EQ(PictureDifference(rig.View.Bitmap,
+                                    [&] {
+                                      auto view = std::make_unique<TView3D>();
+                                      TPatchModel model;
+                                      FreshStart(rig.Panel.Texts(), *view, model, rig.Panel.Data());
+                                      return view->Bitmap;
+                                    }(),
+                                    "edited"),
+                  "");
+      }
+  EXPECT_GT(checked, 200);
+}
+
+TEST(PointEdit, ShortCoordinatesAtTheDefaultView) {
+  // The default window is 600 wide on 500 pixels: a moved coordinate is
+  // kept to whole units, and the point still lands within a pixel.
+  TEditRig rig;
+  const TPointMark at = rig.Mark(5);
+  rig.DragMark(5, at.X + 20, at.Y - 10);
+  const TPoint3D p = DataPoint(rig.Panel.Data(), 5);
+  for (const double v : {p.x, p.y, p.z}) EXPECT_EQ(v, std::round(v)) << PatchFileText(rig.Panel.Data());
+  EXPECT_LT(Distance(PlainPlace(rig.Panel, p), at.X + 20, at.Y - 10), 1);
+}
+
+TEST(PointEdit, TheJoinsDerivedPointsMoveTheRowTheyComeFrom) {
+  for (const double K : {1.0, 0.4, -0.5}) {
+    SCOPED_TRACE(K);
+    TPatchData data = DescribedPatches;
+    data.Join = K;
+    TEditRig rig(data);
+    const TPointMark at = rig.Mark(DataPointCount + 2);
+    rig.DragMark(DataPointCount + 2, at.X - 15, at.Y + 12);
+    const TPatchData& after = rig.Panel.Data();
+    // Only the first patch's row-2 point in column 2 moved, the other way.
+    for (int n = 0; n < DataPointCount; ++n)
+      if (n != 10) {
+        const TPoint3D &a = DataPoint(after, n), &b = DataPoint(data, n);
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << n;
+      }
+    EXPECT_LT(Distance(PlainPlace(rig.Panel, PlainMarkPoint(after, DataPointCount + 2)),
+                       at.X - 15, at.Y + 12),
+              1);
+    const TPoint2D inner = PlainPlace(rig.Panel, after.Patch1[2][2]);
+    const TPoint2D innerWas = PlainPlace(rig.Panel, data.Patch1[2][2]);
+    // The inner point's picture moved against the pointer (with K > 0).
+    if (K > 0) {
+      EXPECT_GT(inner.X - innerWas.X, 0);
+    } else {
+      EXPECT_LT(inner.X - innerWas.X, 0);
+    }
+  }
+
+  // At K = 0 the derived points lie on row 3: that point is grabbed.
+  TPatchData crease = DescribedPatches;
+  crease.Join = 0;
+  TEditRig rig(crease);
+  const TPointMark at = rig.Mark(DataPointCount + 1);
+  EXPECT_EQ(PickMark(rig.Panel.Marks(), TPicturePointer{at.X, at.Y}), 13);
+  rig.DragMark(13, at.X + 10, at.Y + 10);
+  EXPECT_NE(DataPoint(rig.Panel.Data(), 13).x, DataPoint(crease, 13).x);
+  EXPECT_EQ(DataPoint(rig.Panel.Data(), 9).x, DataPoint(crease, 9).x);
+  EXPECT_EQ(rig.Panel.Selected(), 13);
+}
+
+TEST(PointEdit, ShiftMovesAPointUpAndDownOnly) {
+  TEditRig rig;
+  const TPoint3D was = DataPoint(DescribedPatches, 6);
+  const TPointMark at = rig.Mark(6);
+  // The picture of the z axis points up the picture (at Beta 30): pull up.
+  rig.DragMark(6, at.X + 3, at.Y - 40, /*Height=*/true);
+  const TPoint3D now = DataPoint(rig.Panel.Data(), 6);
+  EXPECT_EQ(now.x, was.x);
+  EXPECT_EQ(now.y, was.y);
+  EXPECT_GT(now.z, was.z + 30);
+  EXPECT_EQ(now.z, std::round(now.z));
+  // The point's picture followed the pointer along the z axis's picture.
+  EXPECT_LT(std::fabs(PlainPlace(rig.Panel, now).Y - (at.Y - 40)), 1);
+}
+
+TEST(PointEdit, EscapePutsTheGrabbedPointBack) {
+  TEditRig rig;
+  const TBitmap picture = rig.View.Bitmap;
+  const TPointMark at = rig.Mark(9);
+  ASSERT_TRUE(rig.Panel.Press(TPicturePointer{at.X, at.Y}));
+  EXPECT_TRUE(rig.Panel.Drag(TPicturePointer{at.X + 30, at.Y}, false).DataChanged);
+  const TPanelOutcome escaped = rig.Panel.Key(TKeyPress{"Escape"}, true);
+  EXPECT_TRUE(escaped.KeyUsed);
+  EXPECT_TRUE(escaped.DataChanged);
+  EXPECT_FALSE(rig.Panel.MovingPoint());
+  EXPECT_TRUE(SameBits(rig.Panel.Data(), DescribedPatches));
+  EXPECT_EQ(PictureDifference(rig.View.Bitmap, picture, "escaped"), "");
+  EXPECT_FALSE(rig.Panel.CanUndo()) << "a move put back is no change";
+}
+
+TEST(PointEdit, KeysSelectAndMoveAPointAndSayWhereItIs) {
+  TEditRig rig;
+  auto key = [&](const char* Name, bool Shift = false) {
+    return rig.Panel.Key(TKeyPress{Name, Shift}, true);
+  };
+  // Without a selected point the arrows turn the view.
+  EXPECT_TRUE(key("Right").KeyUsed);
+  EXPECT_EQ(rig.Panel.Text(TPanelField::Alfa), "25");
+
+  TPanelOutcome o = key("N", true);
+  EXPECT_EQ(rig.Panel.Selected(), 23);
+  EXPECT_EQ(o.Announcement, "point 24 (patch 2, row 3, column 3): 150 220 70");
+  key("N");
+  EXPECT_EQ(rig.Panel.Selected(), 0);
+  key("N");
+  o = key("N");
+  EXPECT_EQ(o.Announcement, "point 3 (patch 1, row 0, column 2): 40 -200 150");
+  EXPECT_TRUE(rig.Panel.Marks()[2].Selected);
+
+  const TPointMark at = rig.Mark(2);
+  o = key("Right", true);
+  EXPECT_TRUE(o.DataChanged && o.PictureChanged && o.KeyUsed);
+  EXPECT_LT(Distance(PlainPlace(rig.Panel, DataPoint(rig.Panel.Data(), 2)), at.X + 10, at.Y), 1);
+  EXPECT_EQ(rig.Panel.Text(TPanelField::Alfa), "25") << "the arrows now move the point";
+  const TPoint3D p = DataPoint(rig.Panel.Data(), 2);
+  EXPECT_EQ(o.Announcement, "point 3 (patch 1, row 0, column 2): " + ExactDecimal(p.x) + " " +
+                                ExactDecimal(p.y) + " " + ExactDecimal(p.z));
+
+  // Page Up raises it by a pixel's span, the world width of one picture
+  // pixel (1.2 here, kept to 1).
+  key("PageUp");
+  EXPECT_EQ(DataPoint(rig.Panel.Data(), 2).z, p.z + 1);
+  key("PageDown", true);
+  EXPECT_EQ(DataPoint(rig.Panel.Data(), 2).z, p.z + 1 - 12);
+
+  // E leaves edit mode: the arrows turn again, N does nothing.
+  EXPECT_TRUE(key("E").KeyUsed);
+  EXPECT_FALSE(rig.Panel.Editing());
+  EXPECT_FALSE(key("N").KeyUsed);
+  key("Left");
+  EXPECT_EQ(rig.Panel.Text(TPanelField::Alfa), "20");
+  EXPECT_FALSE(key("Q").KeyUsed);
+}
+
+TEST(PointEdit, UndoAndRedoEveryWholeChange) {
+  TEditRig rig;
+  std::vector<TPatchData> states{rig.Panel.Data()};
+  auto note = [&] { states.push_back(rig.Panel.Data()); };
+  const TPointMark at = rig.Mark(4);
+  rig.DragMark(4, at.X + 25, at.Y);
+  note();
+  rig.Panel.Key(TKeyPress{"N"}, true);
+  rig.Panel.Key(TKeyPress{"Up"}, true);
+  note();
+  // A slider pulled along is one change.
+  rig.Panel.ChangeJoin(0.9);
+  rig.Panel.ChangeJoin(0.8);
+  rig.Panel.ChangeJoin(0.7);
+  note();
+  TPatchData other = RandomPatchData(7, 200, 1);
+  rig.Panel.UseData(other);
+  note();
+  rig.Panel.UseOwnPoints();
+  note();
+  ASSERT_EQ(states.size(), 6u);
+
+  for (int i = static_cast<int>(states.size()) - 2; i >= 0; --i) {
+    const TPanelOutcome o = rig.Panel.Key(TKeyPress{"Z", false, true}, false);
+    EXPECT_TRUE(o.KeyUsed && o.DataChanged && o.PictureChanged);
+    EXPECT_TRUE(SameBits(rig.Panel.Data(), states[i])) << i;
+  }
+  EXPECT_FALSE(rig.Panel.CanUndo());
+  EXPECT_FALSE(rig.Panel.Undo().DataChanged);
+  // Each undone picture is what "Start" draws from that data.
+  EXPECT_EQ(PictureDifference(rig.View.Bitmap, ReferenceStartPicture(states[0]), "undone"), "");
+
+  rig.Panel.Key(TKeyPress{"Z", true, true}, true);
+  EXPECT_TRUE(SameBits(rig.Panel.Data(), states[1]));
+  rig.Panel.Key(TKeyPress{"Y", false, true}, false);
+  EXPECT_TRUE(SameBits(rig.Panel.Data(), states[2]));
+  // A new change forgets what was undone.
+  rig.Panel.ChangeJoin(0.5);
+  EXPECT_FALSE(rig.Panel.CanRedo());
+  rig.Panel.Undo();
+  EXPECT_TRUE(SameBits(rig.Panel.Data(), states[2]));
+
+  // A data set from outside (a watched file saved) replaces the edit, and
+  // one undo brings the edit back.
+  TEditRig watched;
+  const TPointMark m = watched.Mark(1);
+  watched.DragMark(1, m.X, m.Y + 30);
+  const TPatchData edited = watched.Panel.Data();
+  watched.Panel.UseData(RandomPatchData(3, 250, 1));
+  watched.Panel.Undo();
+  EXPECT_TRUE(SameBits(watched.Panel.Data(), edited));
+}
+
+TEST(PointEdit, TheHistoryKeepsItsDepth) {
+  TDataHistory history;
+  TPatchData data = DescribedPatches;
+  for (std::size_t i = 0; i <= UndoDepth; ++i) {
+    history.Changed(data, TDataHistory::TChange::Points);
+    data.Patch1[0][0].x = static_cast<double>(i);
+  }
+  std::size_t undone = 0;
+  while (history.Undo(data)) ++undone;
+  EXPECT_EQ(undone, UndoDepth);
+  EXPECT_EQ(data.Patch1[0][0].x, 0) << "the oldest change is the one forgotten";
+}
+
+TEST(PointEdit, NothingChangesAfterExit) {
+  TEditRig rig;
+  const TPointMark at = rig.Mark(3);
+  rig.DragMark(3, at.X + 10, at.Y);
+  const TPatchData kept = rig.Panel.Data();
+  rig.Panel.Exit();
+  EXPECT_FALSE(rig.Panel.Press(TPicturePointer{at.X, at.Y}));
+  EXPECT_FALSE(rig.Panel.Key(TKeyPress{"Z", false, true}, false).KeyUsed);
+  EXPECT_FALSE(rig.Panel.Key(TKeyPress{"N"}, true).KeyUsed);
+  EXPECT_FALSE(rig.Panel.UseOwnPoints().DataChanged);
+  EXPECT_TRUE(rig.Panel.Marks().empty());
+  EXPECT_TRUE(SameBits(rig.Panel.Data(), kept));
+}
+
+}  // namespace
