@@ -7,7 +7,7 @@
 # MODE "point", edit mode is turned on (E) and the button pressed on the mark
 # of point 11 (patch 1, row 2, column 2), so each motion moves that point and
 # draws the data again; the patch file the program opened must have that
-# point moved when Ctrl+S saves it at the end.
+# point moved, and no other, when Ctrl+S saves it at the end.
 #   bash bench/turn_latency.sh [BUILD_DIR] [SAMPLES] [ZOOM] [turn|point]
 set -euo pipefail
 build=${1:-build} samples=${2:-200} zoom=${3:-1} mode=${4:-turn}
@@ -58,6 +58,9 @@ fi
 xdotool mousemove "$x" "$y" mousedown 1
 sleep 0.2
 "$build/bench/xturn-latency" "$view" "$x" "$y" "$samples" | tail -n 1
+# The last motion may have put the point back where it was: a longer one
+# moves it for sure before the check below.
+[ "$mode" = point ] && xdotool mousemove "$((x - 20 * zoom))" "$y" && sleep 0.3
 xdotool mouseup 1
 if [ "$mode" = point ]; then
   xdotool windowfocus --sync "$view" key ctrl+s
