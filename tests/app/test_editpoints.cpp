@@ -287,6 +287,37 @@ private slots:
     QVERIFY(Program->Reports.isEmpty());
   }
 
+  // Zoomed, the marks lie at the zoom's multiple of their picture places
+  // and keep their size; a drag lands under the pointer as at zoom 1 (run
+  // on a screen with room for zoom 2, and at 1.5 device pixels a pixel).
+  void aZoomedDragLandsUnderThePointer() {
+    QVERIFY(StartEditing());
+    Draw3D->SetScale(2);
+    if (Draw3D->Scale() != 2) QSKIP("the screen has no room for zoom 2");
+    const TPointMark mark = *MarkOf(10);
+    const QImage screen = Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = screen.devicePixelRatio();
+    const QPoint at = At(mark);
+    // The square's left edge, 4 device-independent pixels from its centre
+    // (give or take a device pixel at a fractional ratio).
+    const QPoint edge = (QPointF(at + QPoint(-4, 0)) * ratio).toPoint();
+    bool inColour = false;
+    for (int dx = -1; dx <= 1; ++dx)
+      inColour |= screen.pixel(edge + QPoint(dx, 0)) == qRgb(mark.Colour.R, mark.Colour.G, mark.Colour.B);
+    QVERIFY(inColour);
+    // Nor at 8 (twice 4, as a mark grown with the zoom would have it).
+    QVERIFY(screen.pixel((QPointF(at + QPoint(-8, 0)) * ratio).toPoint()) !=
+            qRgb(mark.Colour.R, mark.Colour.G, mark.Colour.B));
+    const QPoint to = at + QPoint(-40, 30);
+    Drag(at, to);
+    QCOMPARE(Differing(DescribedPatches, Panel().Data()).section(QLatin1Char(':'), 0, 0),
+             QStringLiteral("10"));
+    const TPointMark after = *MarkOf(10);
+    QVERIFY2(std::abs(after.X * 2 - to.x()) <= 3 && std::abs(after.Y * 2 - to.y()) <= 3,
+             qPrintable(QStringLiteral("%1,%2").arg(after.X * 2).arg(after.Y * 2)));
+    QCOMPARE(ShowsDataInUse(QStringLiteral("zoomed")), QString());
+  }
+
   // Escape during a move puts the point back and leaves nothing to undo; the
   // rest of the gesture moves nothing.
   void escapePutsTheDraggedPointBack() {
