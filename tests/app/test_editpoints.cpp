@@ -216,15 +216,18 @@ private slots:
     const QImage picture = PictureImage(Draw3D->View.Bitmap);
     QCOMPARE(Difference(Draw3D->View.Bitmap, ReferenceStartPicture(DescribedPatches)), QString());
     const QImage screen = Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int edgesInColour = 0, insidesShowThrough = 0;
+    int edgesInColour = 0, insidesShowThrough = 0, roundCorners = 0;
     for (const TPointMark& m : Image()->Marks) {
       const QPoint at = At(m);
       const QRgb colour = qRgb(m.Colour.R, m.Colour.G, m.Colour.B);
       if (!m.Derived) edgesInColour += screen.pixel(at + QPoint(-4, 0)) == colour;
+      // A circle's outline leaves its box's corners.
+      if (m.Derived) roundCorners += screen.pixel(at + QPoint(-4, -3)) != colour;
       insidesShowThrough += screen.pixel(at + QPoint(-2, 1)) == picture.pixel(at + QPoint(-2, 1));
     }
     // Marks overlap one another here and there.
     QVERIFY2(edgesInColour >= DataPointCount * 3 / 4, qPrintable(QString::number(edgesInColour)));
+    QVERIFY2(roundCorners >= DerivedMarkCount - 1, qPrintable(QString::number(roundCorners)));
     // Hollow: inside the outline the picture shows through.
     QVERIFY2(insidesShowThrough >= MarkCount * 3 / 4,
              qPrintable(QString::number(insidesShowThrough)));
@@ -380,6 +383,13 @@ private slots:
     QCOMPARE(std::count_if(Image()->Marks.begin(), Image()->Marks.end(),
                            [](const TPointMark& m) { return m.Selected; }),
              1);
+    // The selected mark is filled.
+    const TPointMark selected = *MarkOf(0);
+    QVERIFY(selected.Selected);
+    const QImage screen = Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint inside : {QPoint(-2, 1), QPoint(2, -2), QPoint(1, 2)})
+      QCOMPARE(screen.pixel(At(selected) + inside),
+               qRgb(selected.Colour.R, selected.Colour.G, selected.Colour.B));
     QCOMPARE(ShowsDataInUse(), QString());
     QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("20"));
   }
@@ -427,6 +437,12 @@ private slots:
     Drag(At(*MarkOf(7)), At(*MarkOf(7)) + QPoint(15, 25));
     const TPatchData moved = Panel().Data();
     QVERIFY(!Differing(DescribedPatches, moved).isEmpty());
+
+    // "Start" with the file as it was read keeps the edits.
+    ClickStart();
+    QCOMPARE(Differing(moved, Panel().Data()), QString());
+    QCOMPARE(ShowsDataInUse(QStringLiteral("started before saving")), QString());
+    QVERIFY(ActivateView());
 
     QSignalSpy saved(Panel().Patches, &TPatchSource::Saved);
     TPaintLog paints;
