@@ -297,9 +297,32 @@ private slots:
     QVERIFY(StartEditing());
     Draw3D->SetScale(2);
     if (Draw3D->Scale() != 2) QSKIP("the screen has no room for zoom 2");
-    const TPointMark mark = *MarkOf(10);
+    // Every pixel the marks change lies in a mark's box at its zoomed place,
+    // and nearly every mark changes some.
+    Key(Qt::Key_E);
+    const QImage plain = Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Key(Qt::Key_E);
     const QImage screen = Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = screen.devicePixelRatio();
+    QCOMPARE(screen.size(), plain.size());
+    int stray = 0;
+    std::vector<bool> seen(Image()->Marks.size());
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) {
+        if (screen.pixel(x, y) == plain.pixel(x, y)) continue;
+        const QPointF at = QPointF(x + 0.5, y + 0.5) / ratio;
+        bool inABox = false;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+          const QPointF centre = QPointF(At(Image()->Marks[i])) + QPointF(0.5, 0.5);
+          if (std::abs(at.x() - centre.x()) <= 6.5 && std::abs(at.y() - centre.y()) <= 6.5)
+            inABox = seen[i] = true;
+        }
+        stray += !inABox;
+      }
+    QCOMPARE(stray, 0);
+    QVERIFY(std::count(seen.begin(), seen.end(), true) >= MarkCount * 3 / 4);
+
+    const TPointMark mark = *MarkOf(10);
     const QPoint at = At(mark);
     // The square's left edge, 4 device-independent pixels from its centre
     // (give or take a device pixel at a fractional ratio).
@@ -329,6 +352,10 @@ private slots:
     QTest::mousePress(Image(), Qt::LeftButton, {}, from);
     QTest::mouseMove(Image(), from + QPoint(30, 10));
     QTRY_VERIFY(!Differing(DescribedPatches, Panel().Data()).isEmpty());
+    // E does nothing while a point is held.
+    Key(Qt::Key_E);
+    QVERIFY(Action("EditPoints")->isChecked());
+    QVERIFY(!Image()->Marks.empty());
     Key(Qt::Key_Escape);
     QCOMPARE(Differing(DescribedPatches, Panel().Data()), QString());
     QCOMPARE(ShowsDataInUse(), QString());
@@ -368,7 +395,10 @@ private slots:
     TPatchData last = Panel().Data();
     for (const TStep& step : steps) {
       const QString told = Described();
+      // Each step shows again, a selection alone included.
+      TPaintLog paints;
       Key(step.Key, step.Modifiers);
+      QVERIFY(!paints.Shown.empty());
       const QString changed = Differing(last, Panel().Data());
       QCOMPARE(QString(step.Changed).contains(QLatin1Char(':')) ? changed
                                                                  : changed.section(QLatin1Char(':'), 0, 0),
