@@ -4,6 +4,8 @@
 #   default-view.png       the picture quiltmere-render draws with its defaults
 #   join-1.png, join-0.4.png, join-0.png
 #                          the same with the join factors 1, 0.4 and 0
+#   edit-points.png        the view window in edit mode, a point the join
+#                          derives being dragged
 # Usage: scripts/screenshots.sh [BUILD_DIR]     (default: build)
 # Builds quiltmere and quiltmere-render there first if needed. Needs Xvfb,
 # xdotool and ImageMagick (scripts/install-deps.sh installs them).
@@ -136,8 +138,30 @@ convert -size "$((right - left))x$((bottom - top))" xc:'#dfe3e8' \
   "$tmp/viewwin.png" -geometry "+$((vx - left))+$((vy - top))" -composite \
   -strip -define png:exclude-chunks=date,time "$tmp/windows.png"
 
-# Both pictures only replace the committed ones once everything worked.
+# Edit mode (E), and the round mark of the second patch's row 1, column 1
+# (at picture pixel 303.90, 257.48 in the designed view) dragged down and to
+# the left, taken while the button is still down.
+xdotool windowfocus --sync "$view" key e
+sleep 0.3
+mark_x=$((vx + 1 + 303)) mark_y=$((vy + 1 + 257))
+xdotool mousemove --sync "$mark_x" "$mark_y" mousedown 1
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --sync $((mark_x - 6 * step)) $((mark_y + 5 * step))
+  sleep 0.05
+done
+sleep 0.3
+import -display "$DISPLAY" -window root "$tmp/editing.png"
+xdotool mouseup 1
+convert "$tmp/editing.png" -crop "${vw}x${vh}+$vx+$vy" +repage \
+  -strip -define png:exclude-chunks=date,time "$tmp/edit-points.png"
+if [ "$(compare -metric AE "$tmp/edit-points.png" "$tmp/viewwin.png" null: 2>&1 || true)" = 0 ]; then
+  echo "screenshots: edit mode and the drag changed nothing in the view window" >&2
+  exit 1
+fi
+
+# The pictures only replace the committed ones once everything worked.
 cp "$tmp/default-view.png" "$out/default-view.png"
 mv "$tmp/windows.png" "$out/quiltmere-windows.png"
+mv "$tmp/edit-points.png" "$out/edit-points.png"
 rm -f "$out/screenshot-failed.png"
-echo "wrote $out/quiltmere-windows.png and $out/default-view.png"
+echo "wrote $out/quiltmere-windows.png, $out/edit-points.png and $out/default-view.png"

@@ -1,5 +1,6 @@
 #include "controlpanel.h"
 
+#include <QAccessible>
 #include <QKeySequence>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -8,6 +9,7 @@
 #include "button.h"
 #include "draw3d.h"
 #include "edit.h"
+#include "editcommands.h"
 #include "faultreport.h"
 #include "formfont.h"
 #include "image.h"
@@ -118,6 +120,17 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
   for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(Draw3D)})
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window), &QShortcut::activated,
             this, &TControl_Panel::Exit);
+
+  // Undo and redo of the data set from the panel too, outside a text box:
+  // an edit takes these keys for its own undo first.
+  const std::pair<QKeySequence, TKeyPress> undoKeys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Z), {"Z", false, true}},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), {"Z", true, true}},
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), {"Y", false, true}},
+  };
+  for (const auto& [keys, press] : undoKeys)
+    connect(new QShortcut(keys, this), &QShortcut::activated, this,
+            [this, press] { Show(Controller->Key(press, /*OnPicture=*/false)); });
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -138,7 +151,9 @@ void TControl_Panel::SetDraw3D() {
   Controller = std::make_unique<TPanel>(Draw3D->View);
   new TPictureTurn(Draw3D, Draw3D->Image, *Controller,
                    [this](const TPanelOutcome& Outcome) { Show(Outcome); });
-  Patches = new TPatchSource(Draw3D);
+  Patches = new TPatchSource(Draw3D, [this] { return Controller->Data(); });
+  EditCommands = new TEditCommands(Draw3D, *Controller,
+                                   [this](const TPanelOutcome& Outcome) { Show(Outcome); });
   connect(Patches, &TPatchSource::Opened, this, &TControl_Panel::UseData);
   connect(Patches, &TPatchSource::Saved, this, &TControl_Panel::UseData);
 }
@@ -160,7 +175,9 @@ void TControl_Panel::SetY2(TPanelField Field) {
 
 void TControl_Panel::Construction() {
   if (!Patches->Start()) return;  // a patch file that does not read
-  Show(Controller->Start(Patches->Data()));
+  // The file as saved since draws; otherwise the data in use, edits and
+  // all.
+  Show(Patches->StartReadNew() ? Controller->Start(Patches->Data()) : Controller->Start());
 }
 
 void TControl_Panel::UseData() {
@@ -183,6 +200,10 @@ void TControl_Panel::Show(const TPanelOutcome& Outcome) {
       if (Control(field)->text() != text) Control(field)->setText(text);
     }
   }
+  // The marks over the picture go with it; marks alone repaint it too.
+  if (Outcome.PictureChanged || Outcome.MarksChanged)
+    Draw3D->Image->Marks = Controller->Marks();
+  if (Outcome.MarksChanged && !Outcome.PictureChanged) Draw3D->Image->repaint();
   if (Outcome.PictureChanged) {
     // A handler that faulted stopped part way; what it drew shows at the
     // next paint.
@@ -190,6 +211,13 @@ void TControl_Panel::Show(const TPanelOutcome& Outcome) {
       Draw3D->Image->repaint();
     else
       Draw3D->Image->update();
+  }
+  EditCommands->Refresh();
+  if (!Outcome.Announcement.empty()) {
+    // The view window's description carries what a screen reader is to hear.
+    Draw3D->setAccessibleDescription(QString::fromStdString(Outcome.Announcement));
+    QAccessibleEvent changed(Draw3D, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
   }
   for (FloatFaultKind fault : Outcome.Faults) ReportFault(FloatFault(fault));
   if (Outcome.Ended) {

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class TButton;
 class TDraw3D;
+class TEditCommands;
 class TEdit;
 class TReadoutEdit;
 class TPatchSource;
@@ -63,10 +64,14 @@ public:
 
   // The angles and both grids the picture is drawn from: the controller's.
   const TPatchModel& PatchModel() const { return Controller->Model(); }
+  // The data set in use, edits and all: the controller's.
+  const TPatchData& Data() const { return Controller->Data(); }
 
   // Where "Start" takes the control points from; made with the view window,
   // whose menu opens patch files.
   TPatchSource* Patches = nullptr;
+  // The view window's commands for editing points.
+  TEditCommands* EditCommands = nullptr;
 
 private:
   // The edit that shows Field's text.
@@ -76,7 +81,9 @@ private:
   void Typed(TPanelField Field);
   // Shows an event's outcome: changed texts into their edits, the picture
   // repainted (or, after a fault, at its next paint) and one box per fault;
-  // an ended panel hides the view window and halts.
+  // the marks over the picture, the edit commands' states and what a
+  // screen reader is to hear; an ended panel hides the view window and
+  // halts.
   void Show(const TPanelOutcome& Outcome);
 
   // The edits of the panel's fields, in field order.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "picturescale.h"
+#include "pointmarks.h"
 
 namespace {
 
@@ -43,4 +44,5 @@ void TImage::paintEvent(QPaintEvent*) {
   // pixels one to one.
   Screen.setDevicePixelRatio(ratio);
   painter.drawImage(QPointF(0, 0), Screen);
+  PaintMarks(painter, Marks, Scale);
 }

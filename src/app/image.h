@@ -4,7 +4,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 #include "bitmap.h"
+#include "pointedit.h"
 
 class TImage : public QWidget {
   Q_OBJECT
@@ -17,6 +20,8 @@ public:
   const TBitmap* Picture = nullptr;
   // Device-independent pixels across one picture pixel: the zoom.
   int Scale = 1;
+  // The point marks painted over the picture (pointmarks.h), at the zoom.
+  std::vector<TPointMark> Marks;
 
 protected:
   void paintEvent(QPaintEvent* Event) override;

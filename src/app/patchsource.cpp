@@ -6,15 +6,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QWidget>
 #include <utility>
 
+#include "fullwrite.h"
 #include "patchfile.h"
 
 namespace {
 
 TOpenPatchesDialog OpenDialogHook;
 TPatchesFailure FailureHook;
+TSavePatchesDialog SaveDialogHook;
 
 // Long enough for an editor's write, rename and touch to be over.
 constexpr int SettleMs = 150;
@@ -26,15 +29,32 @@ void ShowFailure(QWidget* Parent, const QString& Message) {
 
 }  // namespace
 
-TPatchSource::TPatchSource(QWidget* Window)
-    : QObject(Window), OpenAction(new QAction(QStringLiteral("&Open Patches..."), Window)),
+TPatchSource::TPatchSource(QWidget* Window, std::function<TPatchData()> DataInUse)
+    : QObject(Window),
+      OpenAction(new QAction(QStringLiteral("&Open Patches..."), Window)),
+      SaveAction(new QAction(QStringLiteral("Save &Patches"), Window)),
+      SaveAsAction(new QAction(QStringLiteral("Save Patches &As..."), Window)),
+      InUse(std::move(DataInUse)),
       Window(Window) {
-  OpenAction->setObjectName(QStringLiteral("OpenPatches"));
-  OpenAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  OpenAction->setShortcutContext(Qt::WindowShortcut);
-  Window->addAction(OpenAction);
+  struct TCommand {
+    QAction* Action;
+    const char* Name;
+    QKeySequence Key;
+    void (TPatchSource::*Run)();
+  };
+  const TCommand commands[] = {
+      {OpenAction, "OpenPatches", Qt::CTRL | Qt::Key_O, &TPatchSource::AskAndOpen},
+      {SaveAction, "SavePatches", Qt::CTRL | Qt::Key_S, &TPatchSource::Save},
+      {SaveAsAction, "SavePatchesAs", Qt::CTRL | Qt::SHIFT | Qt::Key_S, &TPatchSource::SaveAs},
+  };
+  for (const TCommand& c : commands) {
+    c.Action->setObjectName(QLatin1String(c.Name));
+    c.Action->setShortcut(c.Key);
+    c.Action->setShortcutContext(Qt::WindowShortcut);
+    Window->addAction(c.Action);
+    connect(c.Action, &QAction::triggered, this, c.Run);
+  }
   Window->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(OpenAction, &QAction::triggered, this, &TPatchSource::AskAndOpen);
   Settle.setSingleShot(true);
   Settle.setInterval(SettleMs);
   connect(&Settle, &QTimer::timeout, this, &TPatchSource::Reread);
@@ -95,6 +115,7 @@ void TPatchSource::AskAndOpen() {
 }
 
 bool TPatchSource::Start() {
+  ReadNew = false;
   if (Path.isEmpty()) return true;
   if (!Watching) {
     Watching = true;
@@ -104,9 +125,56 @@ bool TPatchSource::Start() {
   const std::optional<QByteArray> bytes = ReadBytes(Path, why);
   // Bad bytes told here are not told again by the watcher.
   if (bytes) Seen = *bytes;
-  if (bytes && (*bytes == Bytes || Take(Path, *bytes, why))) return true;
+  if (bytes && *bytes == Bytes) return true;
+  if (bytes && Take(Path, *bytes, why)) {
+    ReadNew = true;
+    return true;
+  }
   ShowFailure(Window, why);
   return false;
+}
+
+bool TPatchSource::Write(const TPatchData& Data, const QString& FilePath, QString& Why) {
+  const std::string text = PatchFileText(Data);
+  const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+  // A new file beside the old one, renamed over it once written whole.
+  // Unbuffered, so a short write (a size limit, a full disk) is seen with
+  // the system's reason.
+  QSaveFile file(FilePath);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      !WriteFully(file, bytes.constData(), bytes.size()) || !file.commit()) {
+    Why = QStringLiteral("Cannot save the patches to %1: %2").arg(FilePath, file.errorString());
+    file.cancelWriting();
+    return false;
+  }
+  Current = Data;
+  Bytes = bytes;
+  // The watcher will find these bytes: they are not drawn again.
+  Seen = bytes;
+  if (Path != FilePath) {
+    if (!Watcher.files().isEmpty()) Watcher.removePaths(Watcher.files());
+    if (!Watcher.directories().isEmpty()) Watcher.removePaths(Watcher.directories());
+    Path = FilePath;
+  }
+  if (Watching) Watch();
+  return true;
+}
+
+void TPatchSource::Save() {
+  if (Path.isEmpty()) return SaveAs();
+  QString why;
+  if (!Write(InUse(), Path, why)) ShowFailure(Window, why);
+}
+
+void TPatchSource::SaveAs() {
+  const QString suggested = Path.isEmpty() ? QStringLiteral("patches.txt") : Path;
+  const QString name =
+      SaveDialogHook ? SaveDialogHook(Window, suggested)
+                     : QFileDialog::getSaveFileName(Window, QStringLiteral("Save Patches"), suggested,
+                                                    QStringLiteral("Patch files (*.txt);;All files (*)"));
+  if (name.isEmpty()) return;
+  QString why;
+  if (!Write(InUse(), name, why)) ShowFailure(Window, why);
 }
 
 // The file and its folder: an editor that saves by writing a new file and
@@ -148,4 +216,8 @@ TOpenPatchesDialog SetOpenPatchesDialog(TOpenPatchesDialog Dialog) {
 
 TPatchesFailure SetPatchesFailure(TPatchesFailure Report) {
   return std::exchange(FailureHook, std::move(Report));
+}
+
+TSavePatchesDialog SetSavePatchesDialog(TSavePatchesDialog Dialog) {
+  return std::exchange(SaveDialogHook, std::move(Dialog));
 }

@@ -3,7 +3,11 @@
 // window's menu, or --patches on the command line). Each "Start" reads the
 // file as it is then. Once a "Start" has drawn from a file, saving that file
 // draws again as "Start" does; a save that does not read shows its message
-// and keeps the data last read.
+// and keeps the data last read. "Save Patches" (Ctrl+S) writes the data in
+// use back to that file, or asks for a name when they came from no file;
+// "Save Patches As..." (Ctrl+Shift+S) always asks. A file written here is
+// the source's file from then on, and the watcher knows its bytes: it does
+// not draw them again.
 #pragma once
 
 #include <QByteArray>
@@ -22,10 +26,14 @@ class QWidget;
 class TPatchSource : public QObject {
   Q_OBJECT
 public:
-  // Adds "Open Patches..." to Window's actions; Window owns the source.
-  explicit TPatchSource(QWidget* Window);
+  // Adds "Open Patches...", "Save Patches" and "Save Patches As..." to
+  // Window's actions; Window owns the source. The save commands write what
+  // InUse gives: the data set being drawn.
+  TPatchSource(QWidget* Window, std::function<TPatchData()> InUse);
 
   QAction* const OpenAction;
+  QAction* const SaveAction;
+  QAction* const SaveAsAction;
 
   // What the next "Start" draws from.
   const TPatchData& Data() const { return Current; }
@@ -44,6 +52,20 @@ public:
   // does not read: "Start" then draws nothing and the data stays. From the
   // first "Start" on, a save of the file draws again.
   bool Start();
+  // Whether the last Start() took new bytes from the file (so Data() is
+  // what "Start" draws), rather than finding it as last read or written.
+  bool StartReadNew() const { return ReadNew; }
+
+  // Writes Data as a patch file to FilePath whole or not at all (a new file
+  // renamed over the old one): on failure Why says why and the old file is
+  // as it was. Once written, the file is the source's file and Data its
+  // data.
+  bool Write(const TPatchData& Data, const QString& FilePath, QString& Why);
+  // "Save Patches": to the source's file, or as "Save Patches As..." when
+  // there is none. A failure is shown in a box.
+  void Save();
+  // "Save Patches As...": asks for a name and writes there.
+  void SaveAs();
 
 signals:
   // A file was opened and read; Data() holds what it holds.
@@ -69,6 +91,8 @@ private:
   // file is bytes too.
   std::optional<QByteArray> Seen;
   bool Watching = false;
+  bool ReadNew = false;
+  const std::function<TPatchData()> InUse;
   QFileSystemWatcher Watcher;
   // Editors write a file in steps: it is read once they have settled.
   QTimer Settle;
@@ -83,3 +107,8 @@ TOpenPatchesDialog SetOpenPatchesDialog(TOpenPatchesDialog Dialog);
 // Replaces the box that shows why a patch file did not read.
 using TPatchesFailure = std::function<void(QWidget* Parent, const QString& Message)>;
 TPatchesFailure SetPatchesFailure(TPatchesFailure Report);
+
+// Replaces the dialog that asks for the name to save the patches to (an
+// empty name is a cancel); an empty function restores it.
+using TSavePatchesDialog = std::function<QString(QWidget* Parent, const QString& Suggested)>;
+TSavePatchesDialog SetSavePatchesDialog(TSavePatchesDialog Dialog);

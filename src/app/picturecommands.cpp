@@ -54,7 +54,7 @@ TPictureCommands::TPictureCommands(QWidget* Window, const TBitmap& Bitmap, const
   SaveAction->setObjectName(QStringLiteral("SavePicture"));
   // Fixed keys rather than the platform's standard ones, which may differ.
   CopyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
   for (QAction* action : {CopyAction, SaveAction}) {
     action->setShortcutContext(Qt::WindowShortcut);
     Window->addAction(action);

@@ -1,5 +1,5 @@
 // Copy and save of the view window's picture: Ctrl+C puts the exact bitmap
-// on the clipboard, Ctrl+S asks for a file and writes PNG, SVG, PDF or GIF
+// on the clipboard, Ctrl+Alt+S asks for a file and writes PNG, SVG, PDF or GIF
 // with the render tool's writers; the window's context menu offers both.
 #pragma once
 

@@ -1,15 +1,40 @@
 #include "pictureturn.h"
 
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QScopedValueRollback>
 #include <QWidget>
 #include <utility>
 
+#include "image.h"
 #include "mousepress.h"
 #include "panel.h"
 
-TPictureTurn::TPictureTurn(QWidget* TurnWindow, QWidget* TurnPicture, TPanel& TurnPanel,
+namespace {
+
+struct TKeyName {
+  int Key;
+  const char* Name;
+};
+
+constexpr TKeyName KeyNames[] = {
+    {Qt::Key_E, "E"},         {Qt::Key_N, "N"},           {Qt::Key_Y, "Y"},
+    {Qt::Key_Z, "Z"},         {Qt::Key_Left, "Left"},     {Qt::Key_Right, "Right"},
+    {Qt::Key_Up, "Up"},       {Qt::Key_Down, "Down"},     {Qt::Key_PageUp, "PageUp"},
+    {Qt::Key_PageDown, "PageDown"}, {Qt::Key_Escape, "Escape"},
+};
+
+}  // namespace
+
+const char* PanelKeyName(int QtKey) {
+  for (const TKeyName& k : KeyNames)
+    if (k.Key == QtKey) return k.Name;
+  return nullptr;
+}
+
+TPictureTurn::TPictureTurn(QWidget* TurnWindow, TImage* TurnPicture, TPanel& TurnPanel,
                            TShow ShowOutcome)
     : QObject(TurnWindow),
       Window(TurnWindow),
@@ -29,6 +54,14 @@ bool TPictureTurn::eventFilter(QObject* Watched, QEvent* Event) {
   return QObject::eventFilter(Watched, Event);
 }
 
+TPicturePointer TPictureTurn::Pointer(const QMouseEvent& Event) const {
+  const double scale = Picture->Scale;
+  const QPointF at = Event.position();
+  return {at.x() / scale, at.y() / scale, scale,
+          Event.pointingDevice() &&
+              Event.pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen};
+}
+
 bool TPictureTurn::PictureEvent(QEvent* Event) {
   switch (Event->type()) {
     case QEvent::Enter:
@@ -42,7 +75,7 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
           ReleasedBeforeDelivery(*press))
         return false;
       Latest = press->position();
-      if (!Panel.Press(Latest.x(), Latest.y())) return false;
+      if (!Panel.Press(Pointer(*press))) return false;
       ShowCursor();
       return true;
     }
@@ -58,6 +91,8 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
         return true;
       }
       Latest = move->position();
+      LatestShift = move->modifiers() & Qt::ShiftModifier;
+      LatestTouch = Pointer(*move).Touch;
       if (!FollowPosted) {
         FollowPosted = true;
         QMetaObject::invokeMethod(this, &TPictureTurn::Follow, Qt::QueuedConnection);
@@ -69,6 +104,7 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
       if (release->button() != Qt::LeftButton || !Panel.Dragging()) return false;
       // Where the button came up counts, even if no motion was followed yet.
       Latest = release->position();
+      LatestShift = release->modifiers() & Qt::ShiftModifier;
       Follow();
       EndDrag();
       return true;
@@ -79,20 +115,28 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
 }
 
 bool TPictureTurn::KeyEvent(QEvent* Event) {
-  if (Event->type() != QEvent::KeyPress) return false;
-  const auto* key = static_cast<QKeyEvent*>(Event);
-  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-  TTurnKey turn;
-  switch (key->key()) {
-    case Qt::Key_Left: turn = TTurnKey::Left; break;
-    case Qt::Key_Right: turn = TTurnKey::Right; break;
-    case Qt::Key_Up: turn = TTurnKey::Up; break;
-    case Qt::Key_Down: turn = TTurnKey::Down; break;
-    default: return false;
+  if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::ShortcutOverride)
+    return false;
+  auto* key = static_cast<QKeyEvent*>(Event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  const char* name = PanelKeyName(key->key());
+  if (!name || (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier))) return false;
+  const TKeyPress press{name, bool(modifiers & Qt::ShiftModifier),
+                        bool(modifiers & Qt::ControlModifier)};
+  // A key of the panel's comes here, not to the menu's shortcut that names
+  // it: Ctrl+Z, E and the others go to the panel alone.
+  if (Event->type() == QEvent::ShortcutOverride) {
+    const bool undoKey = press.Name == "Z" || press.Name == "Y";
+    if (press.Control && !undoKey) return false;
+    key->accept();
+    return true;
   }
   if (Showing) return true;
   const QScopedValueRollback<bool> busy(Showing, true);
-  Show(Panel.Key(turn));
+  const TPanelOutcome outcome = Panel.Key(press, /*OnPicture=*/true);
+  if (!outcome.KeyUsed) return false;
+  Show(outcome);
+  ShowCursor();
   return true;
 }
 
@@ -100,15 +144,18 @@ void TPictureTurn::Follow() {
   FollowPosted = false;
   if (!Panel.Dragging() || Showing) return;
   const QScopedValueRollback<bool> busy(Showing, true);
-  const TPanelOutcome outcome = Panel.Drag(Latest.x(), Latest.y());
+  const double scale = Picture->Scale;
+  const TPanelOutcome outcome =
+      Panel.Drag({Latest.x() / scale, Latest.y() / scale, scale, LatestTouch}, LatestShift);
   // Its fault's box takes the pointer, and the button's release with it.
   if (outcome.EndGesture) EndDrag();
   Show(outcome);
 }
 
 void TPictureTurn::EndDrag() {
-  Panel.Release();
+  const TPanelOutcome outcome = Panel.Release();
   ShowCursor();
+  Show(outcome);
 }
 
 void TPictureTurn::ShowCursor() {

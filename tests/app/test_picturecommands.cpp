@@ -1,5 +1,5 @@
 // Copy and save from the view window: Ctrl+C puts the exact bitmap on the
-// clipboard, Ctrl+S writes the file the save dialog names with the render
+// clipboard, Ctrl+Alt+S writes the file the save dialog names with the render
 // tool's writers, the context menu offers both, and neither changes
 // anything else.
 #include <QAction>
@@ -124,7 +124,7 @@ private slots:
     QTest::keyClick(Panel().EditX1, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("-300"));
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
-    QTest::keyClick(Panel().EditX1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Panel().EditX1, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(Asked, 0);
   }
 
@@ -153,7 +153,7 @@ private slots:
     Answer = Dir->filePath(typed);
     AnswerFilter = filter;
     QVERIFY(ActivateView());
-    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(Asked, 1);
     // Four filters as the dialog splits them, each naming its extension.
     const QStringList filters = Offered.split(QStringLiteral(";;"));
@@ -178,7 +178,7 @@ private slots:
     Panel().Construction();
     Answer = Dir->filePath(QStringLiteral("full.svg"));
     QVERIFY(ActivateView());
-    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     const qsizetype full = SvgLines(Answer);
 
     // Zoomed so far in on a corner of the first net that a point further
@@ -199,7 +199,7 @@ private slots:
     QCOMPARE(Program->Reports, QStringList{QStringLiteral("Invalid floating point operation.")});
     Answer = Dir->filePath(QStringLiteral("fault.svg"));
     QVERIFY(ActivateView());
-    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
 
     // What the engine logs for these texts on its own, written alike.
     TView3D alone;
@@ -223,7 +223,7 @@ private slots:
   void cancellingWritesNothing() {
     Answer.clear();
     QVERIFY(ActivateView());
-    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(Asked, 1);
     QVERIFY(QDir(Dir->path()).entryList(QDir::Files).isEmpty());
     QVERIFY(Failures.isEmpty());
@@ -232,7 +232,7 @@ private slots:
   void aFailedSaveIsReported() {
     Answer = Dir->filePath(QStringLiteral("no-such-folder/view.png"));
     QVERIFY(ActivateView());
-    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(Failures.size(), 1);
     QVERIFY2(Failures[0].contains(Answer), qPrintable(Failures[0]));
     QVERIFY(Program->Reports.isEmpty());
@@ -268,7 +268,7 @@ private slots:
       const rlimit limit{2048, before.rlim_max};
       QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
     }
-    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(Draw3D, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     setrlimit(RLIMIT_FSIZE, &before);
     signal(SIGXFSZ, previous);
     QCOMPARE(Failures, QStringList{QStringLiteral("Cannot save the picture to %1: %2").arg(Answer, reason)});
@@ -303,14 +303,21 @@ private slots:
     QApplication::sendEvent(Draw3D->Image, &click);
     QVERIFY(chosen);
     QCOMPARE(items, (QStringList{QStringLiteral("&Copy Picture\tCtrl+C"),
-                                 QStringLiteral("&Save Picture As...\tCtrl+S"),
+                                 QStringLiteral("&Save Picture As...\tCtrl+Alt+S"),
                                  QStringLiteral("\t"),
                                  QStringLiteral("Zoom &In\tCtrl++"),
                                  QStringLiteral("Zoom &Out\tCtrl+-"),
                                  QStringLiteral("&Actual Size\tCtrl+0"),
                                  QStringLiteral("&Full Screen\tF11"),
                                  QStringLiteral("\t"),
-                                 QStringLiteral("&Open Patches...\tCtrl+O")}));
+                                 QStringLiteral("&Open Patches...\tCtrl+O"),
+                                 QStringLiteral("Save &Patches\tCtrl+S"),
+                                 QStringLiteral("Save Patches &As...\tCtrl+Shift+S"),
+                                 QStringLiteral("\t"),
+                                 QStringLiteral("Edit Points\tE"),
+                                 QStringLiteral("Undo\tCtrl+Z"),
+                                 QStringLiteral("Redo\tCtrl+Shift+Z"),
+                                 QStringLiteral("Use the program's own points\t")}));
     QCOMPARE(Difference(ClipboardImage(), Exact(PictureImage(Draw3D->View.Bitmap)), QStringLiteral("clipboard")), QString());
     QCOMPARE(Asked, 0);
   }

@@ -7,11 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QAction>
 #include <QToolButton>
 #include <array>
 
+#include "datahistory.h"
 #include "pictures.h"
 #include "program_test.h"
+#include "start.h"
 
 namespace {
 
@@ -42,8 +45,21 @@ QString Listed(const TTexts& Texts) {
   return parts.join(QStringLiteral(", "));
 }
 
-// A picture given as panel texts (the render tool's option names): what
-// "Start" draws from them on a freshly started program.
+// The data set a row or a picture gives ("points"): the program's own with
+// the points listed, by their place in file order, put where they are given.
+TPatchData GivenData(const QJsonObject& Given) {
+  TPatchData data = DescribedPatches;
+  const QJsonObject points = Given[QLatin1String("points")].toObject();
+  for (auto point = points.begin(); point != points.end(); ++point) {
+    const QJsonArray xyz = point.value().toArray();
+    DataPoint(data, point.key().toInt()) = {xyz[0].toDouble(), xyz[1].toDouble(), xyz[2].toDouble()};
+  }
+  if (const QJsonValue join = Given[QLatin1String("join")]; join.isDouble()) data.Join = join.toDouble();
+  return data;
+}
+
+// A picture given as panel texts (the render tool's option names) and
+// points: what "Start" draws from them on a freshly started program.
 TBitmap PictureFrom(const QJsonObject& Texts) {
   TPanelTexts panel;
   const std::pair<const char*, std::string TPanelTexts::*> options[] = {
@@ -52,13 +68,18 @@ TBitmap PictureFrom(const QJsonObject& Texts) {
   for (const auto& [name, text] : options)
     if (const QJsonValue given = Texts[QLatin1String(name)]; given.isString())
       panel.*text = given.toString().toStdString();
-  return StartPicture(panel);
+  TView3D view;
+  TPatchModel model;
+  FreshStart(panel, view, model, GivenData(Texts));
+  return view.Bitmap;
 }
 
 Qt::Key KeyNamed(const QString& Name) {
   const std::pair<const char*, Qt::Key> keys[] = {
       {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left},
-      {"Right", Qt::Key_Right}, {"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}};
+      {"Right", Qt::Key_Right}, {"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return},
+      {"E", Qt::Key_E}, {"N", Qt::Key_N}, {"Y", Qt::Key_Y}, {"Z", Qt::Key_Z},
+      {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}, {"Escape", Qt::Key_Escape}};
   for (const auto& [name, key] : keys)
     if (Name == QLatin1String(name)) return key;
   return Qt::Key_unknown;
@@ -128,6 +149,34 @@ class TScenarioTest : public TProgramTest {
       QTest::mouseMove(picture, end);
       QCoreApplication::processEvents();
       QTest::mouseRelease(picture, Qt::LeftButton, {}, end);
+    } else if (action == QLatin1String("edit")) {
+      Draw3D->findChild<QAction*>(QStringLiteral("EditPoints"))->trigger();
+    } else if (action == QLatin1String("grab")) {
+      // Picture pixels at zoom 1 are the picture widget's own.
+      const QJsonArray at = Row[QLatin1String("at")].toArray(), to = Row[QLatin1String("to")].toArray();
+      const QPointF from(at[0].toDouble(), at[1].toDouble()), end(to[0].toDouble(), to[1].toDouble());
+      const Qt::KeyboardModifiers held =
+          Row[QLatin1String("shift")].toBool() ? Qt::ShiftModifier : Qt::NoModifier;
+      QWidget* picture = Draw3D->Image;
+      if (!Activate(Draw3D)) return QStringLiteral("no view window");
+      QTest::mousePress(picture, Qt::LeftButton, held, from.toPoint());
+      for (int step = 1; step <= 3; ++step) {
+        const QPointF place = from + (end - from) * step / 3;
+        QMouseEvent move(QEvent::MouseMove, place, picture->mapToGlobal(place), Qt::NoButton,
+                         Qt::LeftButton, held);
+        QCoreApplication::sendEvent(picture, &move);
+        QCoreApplication::processEvents();
+      }
+      QTest::mouseRelease(picture, Qt::LeftButton, held, end.toPoint());
+    } else if (action == QLatin1String("pointkey") || action == QLatin1String("undo") ||
+               action == QLatin1String("redo")) {
+      const bool pointKey = action == QLatin1String("pointkey");
+      const Qt::Key key = pointKey ? KeyNamed(Row[QLatin1String("key")].toString()) : Qt::Key_Z;
+      Qt::KeyboardModifiers held = pointKey ? Qt::NoModifier : Qt::ControlModifier;
+      if (action == QLatin1String("redo") || Row[QLatin1String("shift")].toBool())
+        held |= Qt::ShiftModifier;
+      if (key == Qt::Key_unknown || !Activate(Draw3D)) return QStringLiteral("no key");
+      QTest::keyClick(Draw3D->Image, key, held);
     } else if (action == QLatin1String("start") || action == QLatin1String("exit")) {
       if (!Activate(&Panel())) return QStringLiteral("no panel");
       QTest::mouseClick(action == QLatin1String("start") ? Panel().Start_Button
@@ -159,6 +208,8 @@ class TScenarioTest : public TProgramTest {
             Difference(Draw3D->View.Bitmap, want, QStringLiteral("row%1").arg(Row));
         !difference.isEmpty())
       found << QStringLiteral("the picture is not the one given: ") + difference;
+    if (Want.contains(QLatin1String("points")) && !SameBits(Panel().Data(), GivenData(Want)))
+      found << QStringLiteral("the data set in use is not the one given");
     const bool ended = Want[QLatin1String("ended")].toBool();
     if (ended != (Program->Halts == QList<int>{0}) || ended == Draw3D->isVisible())
       found << (ended ? QStringLiteral("the program did not end")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program on a private X server and uses it as a person would:
 # click "Start", type an angle, press Up, copy the picture with Ctrl+C, save
-# it from the right-click menu and with Ctrl+S, click "Exit"; then, in a
+# it from the right-click menu and with Ctrl+Alt+S, click "Exit"; then, in a
 # second run, close the panel and the view window; then end it with Ctrl+Q
 # from an edit of the panel, and from the view window alone. After each step
 # the picture on the screen must equal the render tool's picture for the
@@ -127,9 +127,9 @@ done
 save_as "$work/saved.svg"
 same_file "the right-click menu saves the SVG the render tool writes" "$work/saved.svg" "$work/alfa50.svg"
 xdotool windowfocus --sync "$view"
-xdotool key ctrl+s
+xdotool key ctrl+alt+s
 save_as "$work/saved.png"
-same_file "Ctrl+S saves the PNG the render tool writes" "$work/saved.png" "$work/alfa50.png"
+same_file "Ctrl+Alt+S saves the PNG the render tool writes" "$work/saved.png" "$work/alfa50.png"
 wait_for "the picture is unchanged" compare "$work/alfa50.png"
 click $exit_button
 wait_for_end "Exit"

@@ -5,7 +5,9 @@ driven with real X input (xdotool, and the X clipboard for pastes). Nothing
 inside the program helps: after each row the six texts and the fault boxes
 are read from outside through the accessibility tree (AT-SPI, on a private
 D-Bus session), and the picture on the screen is compared pixel for pixel
-with the render tool's.
+with the render tool's. The program starts with a patch file holding its own
+points; the data set a row gives is read back from that file after Ctrl+S
+saves it.
 
   xvfb_walk.py PROGRAM RENDER-TOOL XSCREEN WALK.json
 
@@ -41,7 +43,8 @@ VIEW_TITLE = "Quiltmere of Beziere Bicubic Plane"
 PICTURE = "Picture"
 ARROWS = {+1: "Step up", -1: "Step down"}
 # The walk's key names that X names otherwise.
-X_KEYS = {"Enter": "Return"}
+X_KEYS = {"Enter": "Return", "PageUp": "Prior", "PageDown": "Next", "E": "e", "N": "n",
+          "Y": "y", "Z": "z"}
 # The render tool's options for a picture given as panel texts.
 RENDER_OPTIONS = ("alfa", "beta", "x1", "x2", "y1")
 
@@ -120,10 +123,11 @@ class Session:
         self.atspi = pyatspi
         pyatspi.Registry.getDesktop(0).childCount  # noqa: B018
 
-    def start_program(self, program):
+    def start_program(self, program, patches):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         with open(os.path.join(self.work, "program.log"), "w") as log:
-            self.program = self.spawn([program], stdout=log, stderr=subprocess.STDOUT, env=env)
+            self.program = self.spawn([program, "--patches", patches], stdout=log,
+                                      stderr=subprocess.STDOUT, env=env)
 
         def application():
             for app in self.atspi.Registry.getDesktop(0):
@@ -250,14 +254,44 @@ class Session:
         return owner
 
 
+def point_lines(text):
+    """The indices of the lines of a patch file's text that hold points."""
+    return [i for i, line in enumerate(text.splitlines())
+            if line.strip() and not line.lstrip().startswith(("#", "join"))]
+
+
+def patch_text(own, given):
+    """The program's own patch file text with the points and join of given
+    (a row's or a picture's "points" and "join") put in."""
+    lines = own.splitlines()
+    places = point_lines(own)
+    for index, xyz in given.get("points", {}).items():
+        lines[places[int(index)]] = " ".join(repr(float(c)) for c in xyz)
+    if "join" in given:
+        lines = [f"join {given['join']!r}" if line.startswith("join") else line for line in lines]
+    return "\n".join(lines) + "\n"
+
+
+def points_of(text):
+    """The points of a patch file's text, each [x, y, z], and its join."""
+    lines = text.splitlines()
+    points = [[float(c) for c in lines[i].split()] for i in point_lines(text)]
+    joins = [float(line.split()[1]) for line in lines if line.startswith("join")]
+    return points, joins[0] if joins else 1.0
+
+
 class Walk:
-    def __init__(self, session, render, xscreen, work):
+    def __init__(self, session, render, xscreen, work, patches):
         self.s = session
         self.render = render
         self.xscreen = xscreen
         self.work = work
+        self.patches = patches  # the file the program opened and saves to
+        with open(patches, encoding="utf-8") as f:
+            self.own = f.read()
         self.pictures = {}
         self.shown = ("fill", "ffffff")  # what the picture is held to
+        self.editing = False  # marks over the picture
 
     # -- what a row does ------------------------------------------------------
 
@@ -285,6 +319,25 @@ class Walk:
             cx, cy = x + w // 2, y + h // 2
             s.xdotool("mousemove", cx, cy, "mousedown", "1", "sleep", "0.05",
                       "mousemove", cx + row["dx"], cy + row["dy"], "sleep", "0.05", "mouseup", "1")
+        elif do == "edit":
+            s.xdotool("windowfocus", "--sync", s.view_window, "key", "e")
+            self.editing = not self.editing
+        elif do == "grab":
+            x, y, _, _ = s.extents(s.picture)
+            (ax, ay), (tx, ty) = row["at"], row["to"]
+            steps = ["mousemove", x + ax, y + ay, "mousedown", "1", "sleep", "0.05"]
+            for step in (1, 2, 3):
+                steps += ["mousemove", x + ax + (tx - ax) * step // 3,
+                          y + ay + (ty - ay) * step // 3, "sleep", "0.05"]
+            steps += ["mouseup", "1"]
+            if row.get("shift"):
+                steps = ["keydown", "shift", *steps, "keyup", "shift"]
+            s.xdotool("windowfocus", "--sync", s.view_window, *steps)
+        elif do in ("pointkey", "undo", "redo"):
+            key = {"undo": "ctrl+z", "redo": "ctrl+shift+z"}.get(do)
+            if key is None:
+                key = ("shift+" if row.get("shift") else "") + X_KEYS.get(row["key"], row["key"])
+            s.xdotool("windowfocus", "--sync", s.view_window, "key", key)
         elif do in BUTTONS:
             s.click(s.controls[do])
         else:
@@ -332,16 +385,40 @@ class Walk:
             wait_until("the fault box to close", lambda: self.s.fault_box() is None)
 
     def reference(self, texts):
-        """The render tool's PNG of what Start draws from texts."""
+        """The render tool's PNG of what Start draws from texts and the
+        points they give."""
         args = []
         for option in RENDER_OPTIONS:
             args += [f"--{option}", texts[option]]
-        key = tuple(args)
+        data = patch_text(self.own, texts)
+        key = (*args, data)
         if key not in self.pictures:
-            path = os.path.join(self.work, f"picture{len(self.pictures)}.png")
-            subprocess.run([self.render, *args, "--out", path], check=True, timeout=TIMEOUT)
+            number = len(self.pictures)
+            path = os.path.join(self.work, f"picture{number}.png")
+            patches = os.path.join(self.work, f"picture{number}.txt")
+            with open(patches, "w", encoding="utf-8") as f:
+                f.write(data)
+            subprocess.run([self.render, *args, "--patches", patches, "--out", path],
+                           check=True, timeout=TIMEOUT)
             self.pictures[key] = path
         return self.pictures[key]
+
+    def check_points(self, given):
+        """Saves the data set in use to the program's file with Ctrl+S and
+        compares the file's points with those the row gives."""
+        want = points_of(patch_text(self.own, given))
+        self.s.xdotool("windowfocus", "--sync", self.s.view_window, "key", "ctrl+s")
+
+        def saved():
+            with open(self.patches, encoding="utf-8") as f:
+                return points_of(f.read()) == want
+        try:
+            wait_until("the saved points", saved)
+        except Failure:
+            with open(self.patches, encoding="utf-8") as f:
+                got = points_of(f.read())
+            return f"the data set saved is {got}, not {want}"
+        return None
 
     def picture_region(self):
         """The part of the picture its window's frame shows."""
@@ -354,6 +431,17 @@ class Walk:
             self.shown = ("fill", "ffffff")
         elif given != "same":
             self.shown = ("compare", self.reference(given))
+        if not self.editing:
+            return self.compare_picture(given)
+        # The marks are over the picture: off for the comparison, on again
+        # (the selection stays).
+        self.s.xdotool("windowfocus", "--sync", self.s.view_window, "key", "e")
+        try:
+            return self.compare_picture(given)
+        finally:
+            self.s.xdotool("windowfocus", "--sync", self.s.view_window, "key", "e")
+
+    def compare_picture(self, given):
         command = [self.xscreen, *self.shown, *map(str, self.picture_region())]
         end = time.monotonic() + TIMEOUT
         while True:
@@ -376,6 +464,10 @@ class Walk:
             owner, note = self.act(row)
             try:
                 self.check(where, texts, row["faults"], row["picture"], row.get("ended", False))
+                if "points" in row:
+                    difference = self.check_points(row)
+                    if difference:
+                        raise Failure(f"{where}: {difference}")
             finally:
                 if owner is not None:
                     owner.terminate()
@@ -431,10 +523,13 @@ def main(argv):
     started = time.monotonic()
     with tempfile.TemporaryDirectory() as work:
         session = Session(work)
+        patches = os.path.join(work, "walk.txt")
+        with open(patches, "w", encoding="utf-8") as f:
+            subprocess.run([render, "--print-patches"], stdout=f, check=True, timeout=TIMEOUT)
         try:
             session.start_servers()
-            session.start_program(program)
-            Walk(session, render, xscreen, work).run(table)
+            session.start_program(program, patches)
+            Walk(session, render, xscreen, work, patches).run(table)
         except Exception as failure:  # a tool's error too ends the walk as failed
             print(f"FAIL: {failure}" if isinstance(failure, Failure)
                   else f"FAIL: {traceback.format_exc()}")

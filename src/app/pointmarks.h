@@ -1,0 +1,15 @@
+// The marks of the data set's points, painted over the view window's
+// picture (never into it): a data point a hollow square in its net's colour,
+// the selected one filled, and a point the join derives a hollow circle.
+#pragma once
+
+#include <vector>
+
+#include "pointedit.h"
+
+class QPainter;
+
+// Paints Marks (picture coordinates) with Painter, whose coordinates are the
+// widget's device-independent pixels, Scale of them across one picture
+// pixel. A mark keeps its size in device-independent pixels at any zoom.
+void PaintMarks(QPainter& Painter, const std::vector<TPointMark>& Marks, int Scale);
