@@ -265,11 +265,9 @@ private slots:
     QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("25"));
   }
 
-  // An arrow key with Ctrl or Alt (alone or with others) is not a turn: the
-  // view and the picture stay as they were. Shift, which moves a selected
-  // point ten times as far, turns as the arrow alone does when no point is
-  // selected; so do the keypad's arrows.
-  void modifiedArrowsTurnOnlyWithShift_data() {
+  // An arrow key with Ctrl, Shift or Alt (alone or together) is not a turn:
+  // the view and the picture stay as they were. The keypad's arrows turn.
+  void modifiedArrowsLeaveTheViewAlone_data() {
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("angles");
     QTest::newRow("Ctrl") << int(Qt::ControlModifier) << QStringLiteral("20,30");
@@ -284,7 +282,7 @@ private slots:
     // Right, Up, Left, Down: back to the start, each step shown.
     QTest::newRow("keypad alone") << int(Qt::KeypadModifier) << QStringLiteral("20,30");
   }
-  void modifiedArrowsTurnOnlyWithShift() {
+  void modifiedArrowsLeaveTheViewAlone() {
     QFETCH(int, modifiers);
     QFETCH(QString, angles);
     ClickStart();
@@ -295,8 +293,7 @@ private slots:
       QTest::keyClick(Draw3D, key, held);
     QCoreApplication::processEvents();
     QCOMPARE(Angles(), angles);
-    const bool turns = !(held & (Qt::ControlModifier | Qt::AltModifier));
-    QCOMPARE(paints.Shown.size(), std::size_t{turns ? 4u : 0u});
+    QCOMPARE(paints.Shown.size(), std::size_t{held == Qt::KeypadModifier ? 4u : 0u});
     QCOMPARE(ShowsView(20, 30), QString());
     QVERIFY(Program->Reports.isEmpty());
   }
