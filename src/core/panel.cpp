@@ -1,6 +1,7 @@
 #include "panel.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "patch.h"
@@ -268,34 +269,44 @@ TPanelOutcome TPanel::Drag(const TPicturePointer& At, bool Height) {
   if (!Grab) return Drag(At.X * At.Scale, At.Y * At.Scale);
   TPanelOutcome outcome;
   if (HasEnded) return outcome;
-  const TPatchData before = Patches;
-  Run(outcome, [&] {
-    if (Height != Grab->Height) {
-      // Switching between the plane and the height starts again from where
-      // the point now is.
-      Grab->From = MarkPoint(Model_.Patch1, Model_.Patch2, Grab->Mark);
-      Grab->FromPlace = PicturePlace(View, Grab->From);
-      Grab->Height = Height;
-    }
-    const double dx = At.X - Grab->FromPlace.X, dy = At.Y - Grab->FromPlace.Y;
-    const TPoint3D target = Height ? HeightMove(View, Grab->From, dx, dy)
-                                   : PlaneMove(View, Grab->From, dx, dy);
-    const TPatchData moved = MoveMark(Grab->Before, View, Grab->Mark, target);
-    if (SameBits(moved, Patches)) return;
-    Patches = moved;
-    outcome.DataChanged = true;
-    DrawData(outcome);
-  });
+  DrawMoved(
+      [&] {
+        if (Height != Grab->Height) {
+          // Switching between the plane and the height starts again from
+          // where the point now is.
+          Grab->From = MarkPoint(Model_.Patch1, Model_.Patch2, Grab->Mark);
+          Grab->FromPlace = PicturePlace(View, Grab->From);
+          Grab->Height = Height;
+        }
+        const double dx = At.X - Grab->FromPlace.X, dy = At.Y - Grab->FromPlace.Y;
+        const TPoint3D target = Height ? HeightMove(View, Grab->From, dx, dy)
+                                       : PlaneMove(View, Grab->From, dx, dy);
+        return MoveMark(Grab->Before, View, Grab->Mark, target);
+      },
+      outcome);
   if (!outcome.Faults.empty()) {
-    // The move that faulted is not kept: the data set of the last motion
-    // drawn is drawn again, and the move ends there.
-    Patches = before;
-    outcome.DataChanged = true;
-    DrawData(outcome);
+    // The move ends where the fault struck.
     Release();
     outcome.MarksChanged = true;
   }
   return outcome;
+}
+
+bool TPanel::DrawMoved(const std::function<TPatchData()>& Move, TPanelOutcome& Outcome) {
+  const TPatchData before = Patches;
+  Run(Outcome, [&] {
+    const TPatchData moved = Move();
+    if (SameBits(moved, Patches)) return;
+    Patches = moved;
+    Outcome.DataChanged = true;
+    DrawData(Outcome);
+  });
+  if (Outcome.Faults.empty()) return !SameBits(before, Patches);
+  // The move that faulted is not kept: the data set as it was is drawn again.
+  Patches = before;
+  Outcome.DataChanged = true;
+  DrawData(Outcome);
+  return false;
 }
 
 TPanelOutcome TPanel::Release() {
@@ -335,23 +346,16 @@ TPanelOutcome TPanel::Select(int Direction) {
 TPanelOutcome TPanel::MoveSelected(double DX, double DY, double DZ) {
   TPanelOutcome outcome;
   const TPatchData before = Patches;
-  Run(outcome, [&] {
-    const TPoint3D from = DataPoint(Patches, *SelectedPoint);
-    const TPoint3D target =
-        DZ != 0 ? TPoint3D{from.x, from.y, Checked(from.z + DZ * PixelWorldWidth(View))}
-                : PlaneMove(View, from, DX, DY);
-    const TPatchData moved = MoveMark(Patches, View, *SelectedPoint, target);
-    if (SameBits(moved, Patches)) return;
-    Patches = moved;
-    outcome.DataChanged = true;
-    DrawData(outcome);
-  });
-  if (!outcome.Faults.empty()) {
-    Patches = before;
-    DrawData(outcome);
-  } else if (outcome.DataChanged) {
-    History.Changed(before, TDataHistory::TChange::Points);
-  }
+  const bool moved = DrawMoved(
+      [&] {
+        const TPoint3D from = DataPoint(Patches, *SelectedPoint);
+        const TPoint3D target =
+            DZ != 0 ? TPoint3D{from.x, from.y, Checked(from.z + DZ * PixelWorldWidth(View))}
+                    : PlaneMove(View, from, DX, DY);
+        return MoveMark(Patches, View, *SelectedPoint, target);
+      },
+      outcome);
+  if (moved) History.Changed(before, TDataHistory::TChange::Points);
   outcome.MarksChanged = true;
   outcome.Announcement = PointText(Patches, *SelectedPoint);
   return outcome;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -227,6 +228,10 @@ private:
   // The data set as it now is drawn, as a point's move draws it: the grids
   // filled again from it and both patches drawn.
   void DrawData(TPanelOutcome& Outcome);
+  // Puts the data set Move gives in use and draws it, as a point's move
+  // draws; a fault on the way puts back the data set as it was and draws
+  // that. Returns whether the data set changed.
+  bool DrawMoved(const std::function<TPatchData()>& Move, TPanelOutcome& Outcome);
   // Moves the selected point by DX, DY picture pixels in the plane facing
   // the viewer, or by DZ pixel spans up the z axis.
   TPanelOutcome MoveSelected(double DX, double DY, double DZ);
