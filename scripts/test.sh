@@ -2,9 +2,10 @@
 # Installs what is needed, builds, and runs every test: first the normal
 # build, then the engine's tests built for WebAssembly under Node (with the
 # desktop and the WebAssembly pictures compared), then the web page the
-# normal build made in Chromium, Firefox and WebKit at once, then static analysis (clang-tidy and cppcheck), then the
-# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short run of every fuzz target.
+# normal build made in Chromium, Firefox and WebKit at once, with static
+# analysis (clang-tidy and cppcheck) beside these three, then the whole suite
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
+# run of every fuzz target.
 #
 #   FUZZ_SECONDS=N  seconds per fuzz target (default 30; 0 skips fuzzing)
 set -euo pipefail
@@ -17,13 +18,26 @@ phase() {
   phases+=("$(printf '%4d s  %s' $((SECONDS - phase_start)) "$1")")
   phase_start=$SECONDS
 }
-trap 'printf "test.sh: time per phase\n"; printf "  %s\n" "${phases[@]}"; printf "  %4d s  in all\n" "$SECONDS"' EXIT
+# Static analysis runs in the background (below); a run that ends early
+# ends it too.
+analysis=
+trap '[ -z "$analysis" ] || kill -- "-$analysis" 2>/dev/null
+      printf "test.sh: time per phase\n"; printf "  %s\n" "${phases[@]}"; printf "  %4d s  in all\n" "$SECONDS"' EXIT
 
 bash scripts/install-deps.sh
 phase "installing packages"
 cmake -S . -B build -G Ninja
 cmake --build build
 phase "normal build"
+# Static analysis needs only the normal build's compile commands, and a few
+# minutes of both cores; the suite, the WebAssembly tests and above all the
+# page tests leave a core idle much of the time. So it runs beside them at
+# the lowest priority, which takes next to nothing from them, in a process
+# group of its own (so that the trap above can end all of it), and the
+# command waits for it after the page tests.
+analysis_log=build/static-analysis.log
+setsid --wait nice -n 19 bash scripts/static-analysis.sh build >"$analysis_log" 2>&1 &
+analysis=$!
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 phase "normal suite"
 bash scripts/wasm-tests.sh build
@@ -32,8 +46,12 @@ phase "WebAssembly build and tests"
 # the page tests test that one.
 bash scripts/page-tests.sh build/web/quiltmere.html build/quiltmere-render
 phase "page tests"
-bash scripts/static-analysis.sh build
-phase "static analysis"
+analysis_status=0
+wait "$analysis" || analysis_status=$?
+analysis=
+cat "$analysis_log"
+[ "$analysis_status" -eq 0 ] || exit "$analysis_status"
+phase "static analysis (what was left of it after the page tests)"
 
 # Sanitizers: any report ends the process that made it, so its test fails.
 # Reports also go to files, so that one from a process whose end no test
