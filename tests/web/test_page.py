@@ -1909,16 +1909,25 @@ class Page(unittest.TestCase):
         scale = shown["scale"]
         _, expected = render(self.renders, *view, options=("--scale", str(scale)))
         shot = os.path.join(self.tmp, "screen.png")
-        self.client.screenshot(shot)
         left, top = round(shown["left"]), round(shown["top"])
-        with Image.open(shot) as screen:
-            region = screen.convert("RGB").crop((left, top, left + WIDTH * scale, top + HEIGHT * scale))
         with Image.open(expected) as want:
             want = want.convert("RGB")
+        # The engine paints the enlarged canvas on its own time after the
+        # call that drew it returned: a screenshot may come before that
+        # paint, so a few are taken, a tenth of a second apart.
+        for attempt in range(10):
+            self.client.screenshot(shot)
+            with Image.open(shot) as screen:
+                region = screen.convert("RGB").crop(
+                    (left, top, left + WIDTH * scale, top + HEIGHT * scale))
             self.assertEqual(region.size, want.size)
-            if region.tobytes() != want.tobytes():
-                region.save(os.path.join(self.tmp, "blocks-got.png"))
-                self.fail(f"the picture at {scale} is not the render tool's, block for block ({shot})")
+            if region.tobytes() == want.tobytes():
+                return
+            time.sleep(0.1)
+        kept = os.path.join(tempfile.gettempdir(), f"quiltmere-blocks-{ENGINE}-{scale}.png")
+        region.save(kept)
+        self.fail(f"the picture at {scale} is not the render tool's, block for block "
+                  f"(the screen's region is in {kept}; shown as {shown})")
 
     def test_the_picture_takes_the_largest_whole_scale_shown_whole(self):
         # Window sizes with the scale worked out by hand (the panel's column
