@@ -128,9 +128,11 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), {"Z", true, true}},
       {QKeySequence(Qt::CTRL | Qt::Key_Y), {"Y", false, true}},
   };
-  for (const auto& [keys, press] : undoKeys)
-    connect(new QShortcut(keys, this), &QShortcut::activated, this,
+  for (const auto& undoKey : undoKeys) {
+    const TKeyPress press = undoKey.second;
+    connect(new QShortcut(undoKey.first, this), &QShortcut::activated, this,
             [this, press] { Show(Controller->Key(press, /*OnPicture=*/false)); });
+  }
 }
 
 TControl_Panel::~TControl_Panel() {
