@@ -203,14 +203,12 @@ void TControl_Panel::Show(const TPanelOutcome& Outcome) {
     }
   }
   // The marks over the picture go with it; marks alone repaint it too.
-  if (Outcome.PictureChanged || Outcome.MarksChanged)
+  if (Outcome.PictureChanged || Outcome.MarksChanged) {
     Draw3D->Image->Marks = Controller->Marks();
-  if (Outcome.MarksChanged && !Outcome.PictureChanged) Draw3D->Image->repaint();
-  if (Outcome.PictureChanged) {
     // A handler that faulted stopped part way; what it drew shows at the
     // next paint.
     if (Outcome.Faults.empty())
-      Draw3D->Image->repaint();
+      Draw3D->Image->Refresh();
     else
       Draw3D->Image->update();
   }

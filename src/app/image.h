@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <vector>
@@ -23,12 +24,24 @@ public:
   // The point marks painted over the picture (pointmarks.h), at the zoom.
   std::vector<TPointMark> Marks;
 
+  // Paints at once what changed since the last paint: the part of the
+  // picture that differs and the marks that moved, came or went.
+  void Refresh();
+
 protected:
   void paintEvent(QPaintEvent* Event) override;
 
 private:
-  // The picture as 32-bit pixels, already enlarged, which the screen takes
-  // without a conversion of its own; kept between paints to spare the
-  // allocation.
+  // Brings Shown up to date with Picture and returns where the screen is to
+  // show something else now, in the widget's coordinates.
+  QRegion Sync();
+  // The widget pixels the picture covers wholly.
+  QRect PictureRect() const;
+
+  // The picture and the marks as last painted.
+  TBitmap Shown;
+  std::vector<TPointMark> ShownMarks;
+  // The enlarged picture, where the pixels painted on cannot take it
+  // directly (paintEvent); kept between paints to spare the allocation.
   QImage Screen;
 };

@@ -4,20 +4,38 @@
 #include <QPen>
 #include <cmath>
 
+namespace {
+
+// The square a mark's outline follows: centred on the pixel that holds the
+// mark's place, whole pixels throughout, so the outline is one crisp line
+// at any zoom.
+QRect MarkBox(const TPointMark& Mark, int Scale) {
+  const int half = static_cast<int>(MarkHalfSide);
+  const int x = static_cast<int>(std::floor(Mark.X * Scale));
+  const int y = static_cast<int>(std::floor(Mark.Y * Scale));
+  return {x - half, y - half, 2 * half, 2 * half};
+}
+
+// The widest pen a mark is painted with: its white rim.
+constexpr int RimWidth = 3;
+
+}  // namespace
+
+QRect MarkBounds(const TPointMark& Mark, int Scale) {
+  // Half the rim's width beyond the outline on each side, one more for the
+  // pixel a line on the box's right and bottom edges takes.
+  return MarkBox(Mark, Scale).adjusted(-RimWidth, -RimWidth, RimWidth, RimWidth);
+}
+
 void PaintMarks(QPainter& Painter, const std::vector<TPointMark>& Marks, int Scale) {
   Painter.save();
   Painter.setRenderHint(QPainter::Antialiasing, false);
-  const int half = static_cast<int>(MarkHalfSide);
   for (const TPointMark& mark : Marks) {
     const QColor colour(mark.Colour.R, mark.Colour.G, mark.Colour.B);
-    // Centred on the pixel that holds the mark's place, whole pixels
-    // throughout, so the outline is one crisp line at any zoom.
-    const int x = static_cast<int>(std::floor(mark.X * Scale));
-    const int y = static_cast<int>(std::floor(mark.Y * Scale));
-    const QRect box(x - half, y - half, 2 * half, 2 * half);
+    const QRect box = MarkBox(mark, Scale);
     // A white rim first, so that a mark stands out from the lines of its
     // own colour that meet at its point.
-    for (const QPen& pen : {QPen(Qt::white, 3), QPen(colour, 1)}) {
+    for (const QPen& pen : {QPen(Qt::white, RimWidth), QPen(colour, 1)}) {
       Painter.setPen(pen);
       Painter.setBrush(mark.Selected && pen.color() == colour ? QBrush(colour) : QBrush(Qt::NoBrush));
       if (mark.Derived)

@@ -8,8 +8,12 @@
 #include "pointedit.h"
 
 class QPainter;
+class QRect;
 
 // Paints Marks (picture coordinates) with Painter, whose coordinates are the
 // widget's device-independent pixels, Scale of them across one picture
 // pixel. A mark keeps its size in device-independent pixels at any zoom.
 void PaintMarks(QPainter& Painter, const std::vector<TPointMark>& Marks, int Scale);
+
+// The pixels a mark painted at Scale may cover, with room to spare.
+QRect MarkBounds(const TPointMark& Mark, int Scale);

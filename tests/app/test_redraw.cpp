@@ -47,11 +47,15 @@ private slots:
   void startDrawsThePanelsValues() {
     QFETCH(TPanelTexts, texts);
     SetPanel(texts);
+    const TBitmap before = Draw3D->View.Bitmap;
     TPaintLog paints;
     ClickStart();
-    // Shown at once, within the handler, and exactly the engine's picture.
-    QCOMPARE(paints.Shown.size(), std::size_t{1});
-    QCOMPARE(Difference(paints.Shown[0], StartPicture(texts), QStringLiteral("shown")), QString());
+    // Shown at once, within the handler, and exactly the engine's picture;
+    // not painted again where the screen showed that picture already (the
+    // angles typed drew it with the same window).
+    QVERIFY(paints.Shown.size() <= 1);
+    const TBitmap& shown = paints.Shown.empty() ? before : paints.Shown[0];
+    QCOMPARE(Difference(shown, StartPicture(texts), QStringLiteral("shown")), QString());
     QCOMPARE(Difference(Draw3D->Image->grab().toImage(), PictureImage(Draw3D->View.Bitmap),
                         QStringLiteral("screen")),
              QString());

@@ -3,9 +3,12 @@
 // window at zoom 1 the described window, and the panel's numbers, the copied
 // picture and the drag the same at every zoom. Run on a screen of 3840 x
 // 3240 (big_screen.json), also with QT_SCALE_FACTOR set.
+#include <QBackingStore>
 #include <QClipboard>
 #include <QScreen>
 #include <QTest>
+
+#include <cmath>
 
 #include "picture.h"
 #include "pictures.h"
@@ -40,6 +43,46 @@ class TViewZoomTest : public TProgramTest {
       return QStringLiteral("%1: the picture is shown %2 x %3").arg(Label).arg(shown.width()).arg(shown.height());
     return Difference(shown.copy(0, 0, picture.width() * Block, picture.height() * Block),
                       Enlarged(picture, Block), Label);
+  }
+
+  // The view window's picture as last painted (the window's own pixels,
+  // which only the parts that changed are painted into) is what a paint of
+  // the whole picture, marks and all, makes there now.
+  QString ScreenIsAWholePaint(const QString& Label) {
+    QCoreApplication::processEvents();
+    // The picture's part within the window (the panel's frame covers its
+    // last row and column).
+    const QRect visible = Draw3D->Image->visibleRegion().boundingRect();
+    const QRect part = visible.translated(Draw3D->Image->mapTo(Draw3D, QPoint(0, 0)));
+    // The window's pixels, in device pixels (the image the window's pixels
+    // are reached through is made anew for each paint).
+    const auto shown = [&]() -> QImage {
+      const auto* pixels = dynamic_cast<const QImage*>(Draw3D->backingStore()->paintDevice());
+      if (!pixels) return {};
+      const qreal ratio = pixels->devicePixelRatio();
+      return pixels->copy(QRect(part.topLeft() * ratio, part.size() * ratio))
+          .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = shown();
+    if (before.isNull()) return QStringLiteral("%1: the window's pixels are not an image").arg(Label);
+    Draw3D->Image->repaint();
+    return Difference(before, shown(), Label);
+  }
+
+  // Moves the held button from From to To in Steps motions, each one shown
+  // before the next, and checks the screen after each.
+  QString DragShown(QPoint From, QPoint To, int Steps, const QString& Label) {
+    QTest::mousePress(Draw3D->Image, Qt::LeftButton, {}, From);
+    QString failure;
+    for (int step = 1; step <= Steps && failure.isEmpty(); ++step) {
+      const QPointF at(From + (To - From) * step / Steps);
+      QMouseEvent move(QEvent::MouseMove, at, Draw3D->Image->mapToGlobal(at), Qt::NoButton,
+                       Qt::LeftButton, {});
+      QCoreApplication::sendEvent(Draw3D->Image, &move);
+      failure = ScreenIsAWholePaint(QStringLiteral("%1-%2").arg(Label).arg(step));
+    }
+    QTest::mouseRelease(Draw3D->Image, Qt::LeftButton, {}, To);
+    return failure;
   }
 
   // Leaves X1 set to Text, as the user would, and gives the top bound the
@@ -129,6 +172,39 @@ private slots:
     QCOMPARE(Panel().SpinEditBeta->text(), QStringLiteral("45"));
     QCOMPARE(ShowsPictureIn(ScaleBlock(3, Draw3D->devicePixelRatioF()), QStringLiteral("dragged")),
              QString());
+  }
+
+  // The screen follows every change at every zoom: each step of a turning
+  // drag, a key's turn, a new window, and point marks that come, move with
+  // their point and go.
+  void theScreenFollowsEveryChange() {
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+    for (int scale = 1; scale <= 3; ++scale) {
+      const QString zoom = QStringLiteral("zoom-%1").arg(scale);
+      Draw3D->SetScale(scale);
+      QCOMPARE(ScreenIsAWholePaint(zoom), QString());
+      QCOMPARE(DragShown(QPoint(60, 60) * scale, QPoint(75, 40) * scale, 5, zoom + QStringLiteral("-turn")),
+               QString());
+      Key(Qt::Key_Left, {});
+      QCOMPARE(ScreenIsAWholePaint(zoom + QStringLiteral("-key")), QString());
+      // A smaller window draws the picture larger, a larger one smaller.
+      Panel().EditX1->setText(scale == 2 ? QStringLiteral("-150") : QStringLiteral("-300"));
+      QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+      QCOMPARE(ScreenIsAWholePaint(zoom + QStringLiteral("-start")), QString());
+
+      Key(Qt::Key_E, {});
+      QVERIFY(!Draw3D->Image->Marks.empty());
+      QCOMPARE(ScreenIsAWholePaint(zoom + QStringLiteral("-marks")), QString());
+      // Point 11 (patch 1, row 2, column 2) and the marks near it move.
+      const TPointMark mark = Draw3D->Image->Marks[11];
+      const QPoint from(int(std::floor(mark.X * scale)), int(std::floor(mark.Y * scale)));
+      QCOMPARE(DragShown(from, from + QPoint(-30, 25), 4, zoom + QStringLiteral("-point")), QString());
+      QVERIFY(Draw3D->Image->Marks[11].X != mark.X);
+      Key(Qt::Key_E, {});
+      QVERIFY(Draw3D->Image->Marks.empty());
+      QCOMPARE(ScreenIsAWholePaint(zoom + QStringLiteral("-unmarked")), QString());
+      QCOMPARE(ShowsPictureIn(ScaleBlock(scale, Draw3D->devicePixelRatioF()), zoom), QString());
+    }
   }
 
   void f11ShowsThePictureAloneAtTheLargestZoomAndBack() {
