@@ -101,18 +101,10 @@ QImage* PixelsInPlace(QPainter& Painter, int& Ratio, QPoint& Offset) {
 }
 
 // Where the marks lie on the widget, their outline's pens included.
-QRegion MarksRegion(const std::vector<TPointMark>& Marks, int Scale) {
+QRegion MarksRegion(const std::vector<TPointMark>& Marks, double Side) {
   QRegion region;
-  for (const TPointMark& mark : Marks) region += MarkBounds(mark, Scale);
+  for (const TPointMark& mark : Marks) region += MarkBounds(mark, Side);
   return region;
-}
-
-bool SameMarks(const std::vector<TPointMark>& A, const std::vector<TPointMark>& B) {
-  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const TPointMark& a, const TPointMark& b) {
-    return a.Mark == b.Mark && a.X == b.X && a.Y == b.Y && a.Colour.R == b.Colour.R &&
-           a.Colour.G == b.Colour.G && a.Colour.B == b.Colour.B && a.Derived == b.Derived &&
-           a.Selected == b.Selected;
-  });
 }
 
 }  // namespace
@@ -123,17 +115,21 @@ TImage::TImage(QWidget* Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+double TImage::PixelSide() const {
+  return ScaleBlock(Scale, devicePixelRatioF()) / devicePixelRatioF();
+}
+
 QRect TImage::PictureRect() const {
   if (!Picture) return {};
   // Whole widget pixels that the picture's device pixels cover.
-  const double side = ScaleBlock(Scale, devicePixelRatioF()) / devicePixelRatioF();
+  const double side = PixelSide();
   return {0, 0, static_cast<int>(Picture->Width() * side), static_cast<int>(Picture->Height() * side)};
 }
 
 QRegion TImage::Sync() {
   QRegion changed;
-  if (!SameMarks(Marks, ShownMarks)) {
-    changed += MarksRegion(ShownMarks, Scale) + MarksRegion(Marks, Scale);
+  if (Marks != ShownMarks) {
+    changed += MarksRegion(ShownMarks, PixelSide()) + MarksRegion(Marks, PixelSide());
     ShownMarks = Marks;
   }
   if (!Picture) return changed;
@@ -141,7 +137,7 @@ QRegion TImage::Sync() {
   if (part.Empty()) return changed;
   Shown = *Picture;
   // The changed part in the widget's coordinates, rounded outwards.
-  const double side = ScaleBlock(Scale, devicePixelRatioF()) / devicePixelRatioF();
+  const double side = PixelSide();
   const int left = static_cast<int>(std::floor(part.Left * side));
   const int top = static_cast<int>(std::floor(part.Top * side));
   const int right = static_cast<int>(std::ceil(part.Right * side));
@@ -184,5 +180,5 @@ void TImage::paintEvent(QPaintEvent* Event) {
     Screen.setDevicePixelRatio(devicePixelRatioF());
     painter.drawImage(QPointF(0, 0), Screen);
   }
-  PaintMarks(painter, Marks, Scale);
+  PaintMarks(painter, Marks, PixelSide());
 }

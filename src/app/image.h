@@ -24,6 +24,12 @@ public:
   // The point marks painted over the picture (pointmarks.h), at the zoom.
   std::vector<TPointMark> Marks;
 
+  // Device-independent pixels across one picture pixel as painted: the
+  // zoom, unless a screen's ratio of device pixels that is not whole
+  // rounds the picture's blocks down (ScaleBlock). Pointer positions and
+  // marks go by it, so that they meet the picture where it is.
+  double PixelSide() const;
+
   // Paints at once what changed since the last paint: the part of the
   // picture that differs and the marks that moved, came or went.
   void Refresh();

@@ -55,7 +55,7 @@ bool TPictureTurn::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 TPicturePointer TPictureTurn::Pointer(const QMouseEvent& Event) const {
-  const double scale = Picture->Scale;
+  const double scale = Picture->PixelSide();
   const QPointF at = Event.position();
   return {at.x() / scale, at.y() / scale, scale,
           Event.pointingDevice() &&
@@ -144,7 +144,7 @@ void TPictureTurn::Follow() {
   FollowPosted = false;
   if (!Panel.Dragging() || Showing) return;
   const QScopedValueRollback<bool> busy(Showing, true);
-  const double scale = Picture->Scale;
+  const double scale = Picture->PixelSide();
   const TPanelOutcome outcome =
       Panel.Drag({Latest.x() / scale, Latest.y() / scale, scale, LatestTouch}, LatestShift);
   // Its fault's box takes the pointer, and the button's release with it.

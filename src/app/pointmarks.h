@@ -11,9 +11,9 @@ class QPainter;
 class QRect;
 
 // Paints Marks (picture coordinates) with Painter, whose coordinates are the
-// widget's device-independent pixels, Scale of them across one picture
+// widget's device-independent pixels, Side of them across one picture
 // pixel. A mark keeps its size in device-independent pixels at any zoom.
-void PaintMarks(QPainter& Painter, const std::vector<TPointMark>& Marks, int Scale);
+void PaintMarks(QPainter& Painter, const std::vector<TPointMark>& Marks, double Side);
 
-// The pixels a mark painted at Scale may cover, with room to spare.
-QRect MarkBounds(const TPointMark& Mark, int Scale);
+// The pixels a mark painted at Side may cover, with room to spare.
+QRect MarkBounds(const TPointMark& Mark, double Side);

@@ -49,6 +49,7 @@ struct TPointMark {
   TColour Colour;
   bool Derived = false;
   bool Selected = false;
+  friend bool operator==(const TPointMark&, const TPointMark&) = default;
 };
 
 // The world point a mark stands for, in the grids drawn.

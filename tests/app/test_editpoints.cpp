@@ -24,6 +24,7 @@
 #include "patchsource.h"
 #include "picture.h"
 #include "pictures.h"
+#include "picturescale.h"
 #include "program_test.h"
 #include "reference_grids.h"
 
@@ -95,10 +96,13 @@ class TEditPointsTest : public TProgramTest {
       if (m.Mark == Mark) return m;
     return std::nullopt;
   }
-  // The widget pixel whose square holds the mark's place.
+  // The widget pixel whose square holds the mark's place: the picture's
+  // pixels are whole blocks of device pixels.
+  double Side() const {
+    return ScaleBlock(Image()->Scale, Image()->devicePixelRatioF()) / Image()->devicePixelRatioF();
+  }
   QPoint At(const TPointMark& Mark) const {
-    const int scale = Image()->Scale;
-    return QPoint(int(std::floor(Mark.X * scale)), int(std::floor(Mark.Y * scale)));
+    return QPoint(int(std::floor(Mark.X * Side())), int(std::floor(Mark.Y * Side())));
   }
 
   // Presses at From, moves to To in four steps letting the program follow
@@ -270,7 +274,9 @@ private slots:
     if (!shift) {
       const std::optional<TPointMark> after = MarkOf(mark);
       QVERIFY(after);
-      QVERIFY2(std::abs(after->X - (to.x() + 0.5)) <= 1.5 && std::abs(after->Y - (to.y() + 0.5)) <= 1.5,
+      // Within a pixel and a half of the picture pixel under the pointer.
+      const double x = (to.x() + 0.5) / Side(), y = (to.y() + 0.5) / Side();
+      QVERIFY2(std::abs(after->X - x) <= 1.5 && std::abs(after->Y - y) <= 1.5,
                qPrintable(QStringLiteral("%1,%2").arg(after->X).arg(after->Y)));
     }
     QCOMPARE(ShowsDataInUse(QStringLiteral("moved")), QString());

@@ -5,9 +5,11 @@
 // 3240 (big_screen.json), also with QT_SCALE_FACTOR set.
 #include <QBackingStore>
 #include <QClipboard>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "picture.h"
@@ -45,28 +47,48 @@ class TViewZoomTest : public TProgramTest {
                       Enlarged(picture, Block), Label);
   }
 
-  // The view window's picture as last painted (the window's own pixels,
-  // which only the parts that changed are painted into) is what a paint of
-  // the whole picture, marks and all, makes there now.
-  QString ScreenIsAWholePaint(const QString& Label) {
-    QCoreApplication::processEvents();
-    // The picture's part within the window (the panel's frame covers its
-    // last row and column).
+  // The window's pixels the picture widget's visible part takes, in device
+  // pixels, as an image over them (made anew for each paint) and the part.
+  struct TWindowPixels {
+    QImage* Pixels = nullptr;
+    QRect Part;
+  };
+  TWindowPixels WindowPixels() const {
+    auto* pixels = dynamic_cast<QImage*>(Draw3D->backingStore()->paintDevice());
+    if (!pixels) return {};
+    // The panel's frame covers the picture's last row and column.
     const QRect visible = Draw3D->Image->visibleRegion().boundingRect();
     const QRect part = visible.translated(Draw3D->Image->mapTo(Draw3D, QPoint(0, 0)));
-    // The window's pixels, in device pixels (the image the window's pixels
-    // are reached through is made anew for each paint).
-    const auto shown = [&]() -> QImage {
-      const auto* pixels = dynamic_cast<const QImage*>(Draw3D->backingStore()->paintDevice());
-      if (!pixels) return {};
-      const qreal ratio = pixels->devicePixelRatio();
-      return pixels->copy(QRect(part.topLeft() * ratio, part.size() * ratio))
-          .convertToFormat(QImage::Format_RGB32);
-    };
-    const QImage before = shown();
+    const qreal ratio = pixels->devicePixelRatio();
+    // Whole device pixels only: at a ratio that is not whole, the last
+    // column and row are shared with the frame.
+    return {pixels, QRect(part.topLeft() * ratio,
+                          QSize(int(part.width() * ratio), int(part.height() * ratio)))};
+  }
+  QImage Shown() const {
+    const TWindowPixels window = WindowPixels();
+    if (!window.Pixels) return {};
+    QImage shown = window.Pixels->copy(window.Part).convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);  // counted in device pixels from here on
+    return shown;
+  }
+
+  // The view window's picture as last painted (the window's own pixels,
+  // which only the parts that changed are painted into) is what a paint of
+  // the whole picture, marks and all, makes there now; beyond the
+  // picture's blocks the widget is the window's white.
+  QString ScreenIsAWholePaint(const QString& Label) {
+    QCoreApplication::processEvents();
+    const QImage before = Shown();
     if (before.isNull()) return QStringLiteral("%1: the window's pixels are not an image").arg(Label);
     Draw3D->Image->repaint();
-    return Difference(before, shown(), Label);
+    const QImage whole = Shown();
+    const int block = ScaleBlock(Draw3D->Scale(), Draw3D->devicePixelRatioF());
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = y < 505 * block ? 500 * block : 0; x < whole.width(); ++x)
+        if (whole.pixel(x, y) != qRgb(255, 255, 255))
+          return QStringLiteral("%1: device pixel %2, %3 beyond the picture is not white").arg(Label).arg(x).arg(y);
+    return Difference(before, whole, Label);
   }
 
   // Moves the held button from From to To in Steps motions, each one shown
@@ -197,7 +219,8 @@ private slots:
       QCOMPARE(ScreenIsAWholePaint(zoom + QStringLiteral("-marks")), QString());
       // Point 11 (patch 1, row 2, column 2) and the marks near it move.
       const TPointMark mark = Draw3D->Image->Marks[11];
-      const QPoint from(int(std::floor(mark.X * scale)), int(std::floor(mark.Y * scale)));
+      const double side = ScaleBlock(scale, Draw3D->devicePixelRatioF()) / Draw3D->devicePixelRatioF();
+      const QPoint from(int(std::floor(mark.X * side)), int(std::floor(mark.Y * side)));
       QCOMPARE(DragShown(from, from + QPoint(-30, 25), 4, zoom + QStringLiteral("-point")), QString());
       QVERIFY(Draw3D->Image->Marks[11].X != mark.X);
       Key(Qt::Key_E, {});
@@ -205,6 +228,45 @@ private slots:
       QCOMPARE(ScreenIsAWholePaint(zoom + QStringLiteral("-unmarked")), QString());
       QCOMPARE(ShowsPictureIn(ScaleBlock(scale, Draw3D->devicePixelRatioF()), zoom), QString());
     }
+  }
+
+  // A paint of any part of the picture (an exposed corner, a mark's
+  // square) writes each of its device pixels and no other, wherever its
+  // edges cut a picture pixel's block; a change it was not asked for is
+  // painted next.
+  void aPaintOfAnyPartWritesThatPartOnly() {
+    const qreal ratio = Draw3D->devicePixelRatioF();
+    if (ratio != std::floor(ratio)) QSKIP("parts cut device pixels at this ratio");
+    QTest::mouseClick(Panel().Start_Button, Qt::LeftButton);
+    Draw3D->SetScale(3);
+    QCOMPARE(ScreenIsAWholePaint(QStringLiteral("zoom-3")), QString());
+    const QImage whole = Shown();
+    const QRect parts[] = {{0, 0, 1, 1}, {1, 2, 4, 5}, {2, 1, 7, 3}, {31, 29, 50, 61},
+                           {100, 101, 3, 2}, {148, 290, 1000, 2}, {1490, 1500, 9, 14}};
+    for (const QRect& part : parts) {
+      const QString label = QStringLiteral("%1,%2 %3x%4").arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height());
+      const TWindowPixels window = WindowPixels();
+      QVERIFY(window.Pixels);
+      QPainter stale(window.Pixels);
+      stale.setCompositionMode(QPainter::CompositionMode_Source);
+      stale.fillRect(QRectF(QPointF(window.Part.topLeft()) / ratio, QSizeF(window.Part.size()) / ratio), Qt::magenta);
+      stale.end();
+      Draw3D->Image->repaint(part);
+      const QImage shown = Shown();
+      const QRect device(part.topLeft() * ratio, part.size() * ratio);
+      QImage want(shown.size(), QImage::Format_RGB32);
+      want.fill(Qt::magenta);
+      QPainter(&want).drawImage(device.topLeft(), whole.copy(device));
+      QCOMPARE(Difference(shown, want, label), QString());
+    }
+    Draw3D->Image->repaint();
+    // A square drawn into the picture behind the view's back shows after a
+    // paint of somewhere else.
+    for (int r = 200; r < 210; ++r) std::fill_n(Draw3D->View.Bitmap.ScanLine(r) + 600, 30, 0);
+    Draw3D->Image->repaint(QRect(0, 0, 5, 5));
+    const int block = ScaleBlock(3, ratio);
+    QTRY_COMPARE(Shown().pixel(205 * block, 205 * block), qRgb(0, 0, 0));
+    QCOMPARE(ScreenIsAWholePaint(QStringLiteral("behind")), QString());
   }
 
   void f11ShowsThePictureAloneAtTheLargestZoomAndBack() {
