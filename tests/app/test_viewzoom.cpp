@@ -65,10 +65,13 @@ class TViewZoomTest : public TProgramTest {
     return {pixels, QRect(part.topLeft() * ratio,
                           QSize(int(part.width() * ratio), int(part.height() * ratio)))};
   }
-  QImage Shown() const {
+  // The picture's visible part, or Within it (device pixels from its top
+  // left corner).
+  QImage Shown(const QRect& Within = {}) const {
     const TWindowPixels window = WindowPixels();
     if (!window.Pixels) return {};
-    QImage shown = window.Pixels->copy(window.Part).convertToFormat(QImage::Format_RGB32);
+    const QRect part = Within.isNull() ? window.Part : Within.translated(window.Part.topLeft()) & window.Part;
+    QImage shown = window.Pixels->copy(part).convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);  // counted in device pixels from here on
     return shown;
   }
@@ -252,12 +255,15 @@ private slots:
       stale.fillRect(QRectF(QPointF(window.Part.topLeft()) / ratio, QSizeF(window.Part.size()) / ratio), Qt::magenta);
       stale.end();
       Draw3D->Image->repaint(part);
-      const QImage shown = Shown();
+      // The part and two blocks around it, where a slip at its edges would
+      // write or leave pixels.
       const QRect device(part.topLeft() * ratio, part.size() * ratio);
-      QImage want(shown.size(), QImage::Format_RGB32);
+      const int margin = 2 * ScaleBlock(3, ratio);
+      const QRect near = device.adjusted(-margin, -margin, margin, margin) & whole.rect();
+      QImage want(near.size(), QImage::Format_RGB32);
       want.fill(Qt::magenta);
-      QPainter(&want).drawImage(device.topLeft(), whole.copy(device));
-      QCOMPARE(Difference(shown, want, label), QString());
+      QPainter(&want).drawImage(device.topLeft() - near.topLeft(), whole.copy(device & near));
+      QCOMPARE(Difference(Shown(near), want, label), QString());
     }
     Draw3D->Image->repaint();
     // A square drawn into the picture behind the view's back shows after a
