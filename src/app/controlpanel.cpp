@@ -120,19 +120,6 @@ TControl_Panel::TControl_Panel(QWidget* Parent)
   for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(Draw3D)})
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window), &QShortcut::activated,
             this, &TControl_Panel::Exit);
-
-  // Undo and redo of the data set from the panel too, outside a text box:
-  // an edit takes these keys for its own undo first.
-  const std::pair<QKeySequence, TKeyPress> undoKeys[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_Z), {"Z", false, true}},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), {"Z", true, true}},
-      {QKeySequence(Qt::CTRL | Qt::Key_Y), {"Y", false, true}},
-  };
-  for (const auto& undoKey : undoKeys) {
-    const TKeyPress press = undoKey.second;
-    connect(new QShortcut(undoKey.first, this), &QShortcut::activated, this,
-            [this, press] { Show(Controller->Key(press, /*OnPicture=*/false)); });
-  }
 }
 
 TControl_Panel::~TControl_Panel() {
@@ -156,6 +143,10 @@ void TControl_Panel::SetDraw3D() {
   Patches = new TPatchSource(Draw3D, [this] { return Controller->Data(); });
   EditCommands = new TEditCommands(Draw3D, *Controller,
                                    [this](const TPanelOutcome& Outcome) { Show(Outcome); });
+  // Undo and redo of the data set from the panel too, on the view window's
+  // commands' keys, outside a text box: an edit takes these keys for its
+  // own undo first.
+  addActions({EditCommands->UndoAction, EditCommands->RedoAction});
   connect(Patches, &TPatchSource::Opened, this, &TControl_Panel::UseData);
   connect(Patches, &TPatchSource::Saved, this, &TControl_Panel::UseData);
 }
