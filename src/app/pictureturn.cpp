@@ -54,12 +54,18 @@ bool TPictureTurn::eventFilter(QObject* Watched, QEvent* Event) {
   return QObject::eventFilter(Watched, Event);
 }
 
-TPicturePointer TPictureTurn::Pointer(const QMouseEvent& Event) const {
+namespace {
+
+bool IsTouch(const QMouseEvent& Event) {
+  return Event.pointingDevice() &&
+         Event.pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+}  // namespace
+
+TPicturePointer TPictureTurn::PointerAt(QPointF At, bool Touch) const {
   const double scale = Picture->PixelSide();
-  const QPointF at = Event.position();
-  return {at.x() / scale, at.y() / scale, scale,
-          Event.pointingDevice() &&
-              Event.pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen};
+  return {At.x() / scale, At.y() / scale, scale, Touch};
 }
 
 bool TPictureTurn::PictureEvent(QEvent* Event) {
@@ -75,7 +81,7 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
           ReleasedBeforeDelivery(*press))
         return false;
       Latest = press->position();
-      if (!Panel.Press(Pointer(*press))) return false;
+      if (!Panel.Press(PointerAt(Latest, IsTouch(*press)))) return false;
       ShowCursor();
       return true;
     }
@@ -92,7 +98,7 @@ bool TPictureTurn::PictureEvent(QEvent* Event) {
       }
       Latest = move->position();
       LatestShift = move->modifiers() & Qt::ShiftModifier;
-      LatestTouch = Pointer(*move).Touch;
+      LatestTouch = IsTouch(*move);
       if (!FollowPosted) {
         FollowPosted = true;
         QMetaObject::invokeMethod(this, &TPictureTurn::Follow, Qt::QueuedConnection);
@@ -144,9 +150,7 @@ void TPictureTurn::Follow() {
   FollowPosted = false;
   if (!Panel.Dragging() || Showing) return;
   const QScopedValueRollback<bool> busy(Showing, true);
-  const double scale = Picture->PixelSide();
-  const TPanelOutcome outcome =
-      Panel.Drag({Latest.x() / scale, Latest.y() / scale, scale, LatestTouch}, LatestShift);
+  const TPanelOutcome outcome = Panel.Drag(PointerAt(Latest, LatestTouch), LatestShift);
   // Its fault's box takes the pointer, and the button's release with it.
   if (outcome.EndGesture) EndDrag();
   Show(outcome);

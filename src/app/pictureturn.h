@@ -11,8 +11,6 @@
 #include <QPointF>
 #include <functional>
 
-class QKeyEvent;
-class QMouseEvent;
 class QWidget;
 class TImage;
 class TPanel;
@@ -36,8 +34,9 @@ protected:
 private:
   bool PictureEvent(QEvent* Event);
   bool KeyEvent(QEvent* Event);
-  // The pointer at Position on the picture, in picture coordinates.
-  TPicturePointer Pointer(const QMouseEvent& Event) const;
+  // The pointer at At on the picture (the widget's coordinates), in
+  // picture coordinates.
+  TPicturePointer PointerAt(QPointF At, bool Touch) const;
   // Follows the latest pointer position, once however many motion events
   // came in since the last time.
   void Follow();
