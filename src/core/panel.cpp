@@ -70,9 +70,7 @@ TPanelOutcome TPanel::Start(const TPatchData& Data) {
   if (HasEnded) return {};
   if (Grab) Release();
   Change(Data, TDataHistory::TChange::DataSet);
-  TPanelOutcome outcome = Start();
-  outcome.MarksChanged = EditMode;
-  return outcome;
+  return Start();
 }
 
 TPanelOutcome TPanel::UseData(const TPatchData& Data) {
@@ -83,7 +81,6 @@ TPanelOutcome TPanel::UseData(const TPatchData& Data) {
   Change(Data, TDataHistory::TChange::DataSet);
   TPanelOutcome outcome = GridsBuilt ? Start() : TPanelOutcome{};
   outcome.DataChanged = true;
-  outcome.MarksChanged = EditMode;
   return outcome;
 }
 
@@ -149,7 +146,6 @@ TPanelOutcome TPanel::ChangeJoin(double K) {
 
 void TPanel::DrawData(TPanelOutcome& Outcome) {
   Outcome.PictureChanged = true;
-  Outcome.MarksChanged = EditMode;
   Run(Outcome, [&] {
     FillPatches(Model_.Patch1, Model_.Patch2, Patches);
     DrawModel();
@@ -284,11 +280,9 @@ TPanelOutcome TPanel::Drag(const TPicturePointer& At, bool Height) {
         return MoveMark(Grab->Before, View, Grab->Mark, target);
       },
       outcome);
-  if (!outcome.Faults.empty()) {
-    // The move ends where the fault struck.
-    Release();
-    outcome.MarksChanged = true;
-  }
+  // The move ends where the fault struck (DrawMoved has drawn the data set
+  // as it was before this motion).
+  if (!outcome.Faults.empty()) Release();
   return outcome;
 }
 
@@ -406,7 +400,6 @@ TPanelOutcome TPanel::Key(const TKeyPress& Pressed, bool OnPicture) {
 TPanelOutcome TPanel::Restored() {
   TPanelOutcome outcome = GridsBuilt ? Start() : TPanelOutcome{};
   outcome.DataChanged = true;
-  outcome.MarksChanged = EditMode;
   if (SelectedPoint) outcome.Announcement = PointText(Patches, *SelectedPoint);
   return outcome;
 }
