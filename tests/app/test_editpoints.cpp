@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineF>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -352,6 +354,43 @@ private slots:
 
   // Escape during a move puts the point back and leaves nothing to undo; the
   // rest of the gesture moves nothing.
+  // A finger grabs a point from farther than a mouse (20 logical pixels
+  // against 8): from 14 pixels off a mark, the mouse turns the view and the
+  // finger moves the point.
+  void aFingerReachesFartherThanAMouse() {
+    QVERIFY(StartEditing());
+    // A place 14 pixels from a mark and more than 24 from every other.
+    std::optional<std::pair<int, QPoint>> near;
+    for (const TPointMark& mark : Image()->Marks) {
+      if (IsDerivedMark(mark.Mark)) continue;
+      for (const QPoint step : {QPoint(14, 0), QPoint(-14, 0), QPoint(0, 14), QPoint(0, -14)}) {
+        const QPoint at = At(mark) + step;
+        const bool alone = std::all_of(Image()->Marks.begin(), Image()->Marks.end(), [&](const TPointMark& other) {
+          return other.Mark == mark.Mark || QLineF(at, At(other)).length() > 24;
+        });
+        if (alone && Image()->rect().contains(at)) near = std::make_pair(mark.Mark, at);
+      }
+      if (near) break;
+    }
+    QVERIFY(near);
+    const auto [mark, at] = *near;
+    QPointingDevice* finger = QTest::createTouchDevice();
+    QTest::touchEvent(Image(), finger).press(0, at);
+    QTest::touchEvent(Image(), finger).move(0, at + QPoint(10, 6));
+    QTest::touchEvent(Image(), finger).release(0, at + QPoint(10, 6));
+    QTRY_VERIFY(!Differing(DescribedPatches, Panel().Data()).isEmpty());
+    QVERIFY2(Differing(DescribedPatches, Panel().Data()).startsWith(QString::number(mark) + QLatin1Char(':')),
+             qPrintable(Differing(DescribedPatches, Panel().Data())));
+
+    // The same press with the mouse, the point back where it was.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Differing(DescribedPatches, Panel().Data()), QString());
+    const QString alfa = Panel().SpinEditAlfa->text();
+    Drag(at, at + QPoint(10, 6));
+    QCOMPARE(Differing(DescribedPatches, Panel().Data()), QString());
+    QVERIFY(Panel().SpinEditAlfa->text() != alfa);
+  }
+
   void escapePutsTheDraggedPointBack() {
     QVERIFY(StartEditing());
     const QPoint from = At(*MarkOf(6));
