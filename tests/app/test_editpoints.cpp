@@ -374,10 +374,12 @@ private slots:
     }
     QVERIFY(near);
     const auto [mark, at] = *near;
-    QPointingDevice* finger = QTest::createTouchDevice();
-    QTest::touchEvent(Image(), finger).press(0, at);
-    QTest::touchEvent(Image(), finger).move(0, at + QPoint(10, 6));
-    QTest::touchEvent(Image(), finger).release(0, at + QPoint(10, 6));
+    // The device is the test's to delete, which takes it off the list of
+    // devices again.
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    QTest::touchEvent(Image(), finger.get()).press(0, at);
+    QTest::touchEvent(Image(), finger.get()).move(0, at + QPoint(10, 6));
+    QTest::touchEvent(Image(), finger.get()).release(0, at + QPoint(10, 6));
     QTRY_VERIFY(!Differing(DescribedPatches, Panel().Data()).isEmpty());
     QVERIFY2(Differing(DescribedPatches, Panel().Data()).startsWith(QString::number(mark) + QLatin1Char(':')),
              qPrintable(Differing(DescribedPatches, Panel().Data())));
