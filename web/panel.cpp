@@ -49,6 +49,10 @@ struct TPagePanel {
   TLineLog Lines;
   // R, G, B, A bytes in memory: one little-endian word per pixel.
   std::array<std::uint32_t, std::size_t{PictureWidth} * PictureHeight> Rgba{};
+  // Per eight pixels of a row in Rgba (a row's last few not counted):
+  // whether they are white there. At first nothing is, so the first copy
+  // writes every pixel.
+  std::array<bool, std::size_t{PictureWidth} / 8 * PictureHeight> WhiteEights{};
   // Texts handed out stay valid until the next call that hands out text.
   std::string HandedOut;
   // The time spent copying the bitmap for the canvas, summed in
@@ -71,23 +75,44 @@ constexpr std::uint32_t RgbaOf(std::uint32_t Bgr) {
   return 0xff000000u | (Bgr & 0xff) << 16 | (Bgr & 0xff00) | (Bgr >> 16 & 0xff);
 }
 
-// The bitmap's B, G, R rows as the canvas's R, G, B, A: four pixels from
-// three little-endian words at a time, the row's last few one by one.
+// Four pixels' B, G, R bytes, read as three little-endian words, as four
+// R, G, B, A words.
+void CopyFour(const std::uint8_t* In, std::uint32_t* Out) {
+  std::uint32_t w[3];
+  std::memcpy(w, In, 12);
+  Out[0] = RgbaOf(w[0]);
+  Out[1] = RgbaOf(w[0] >> 24 | w[1] << 8);
+  Out[2] = RgbaOf(w[1] >> 16 | w[2] << 16);
+  Out[3] = RgbaOf(w[2] >> 8);
+}
+
+// The bitmap's B, G, R rows as the canvas's R, G, B, A, eight pixels at a
+// time. Most of a picture is white, and most of what is white was white
+// in the picture before: eight white pixels (24 bytes of 0xff) are not
+// taken apart, and are not written at all where the canvas's bytes are
+// white already. The row's last few pixels go one by one.
 void CopyPicture() {
+  constexpr std::uint64_t White = ~std::uint64_t{0};
   std::uint32_t* out = Page->Rgba.data();
+  bool* wasWhite = Page->WhiteEights.data();
   const TView3D& view = Page->View;
   const int width = view.ImageWidth();
   const int height = view.ImageHeight();
   for (int r = 0; r < height; ++r) {
     const std::uint8_t* in = view.Bitmap.ScanLine(r);
     int c = 0;
-    for (; c + 4 <= width; c += 4, in += 12, out += 4) {
-      std::uint32_t w[3];
-      std::memcpy(w, in, 12);
-      out[0] = RgbaOf(w[0]);
-      out[1] = RgbaOf(w[0] >> 24 | w[1] << 8);
-      out[2] = RgbaOf(w[1] >> 16 | w[2] << 16);
-      out[3] = RgbaOf(w[2] >> 8);
+    for (; c + 8 <= width; c += 8, in += 24, out += 8) {
+      std::uint64_t w[3];
+      std::memcpy(w, in, 24);
+      const bool white = (w[0] & w[1] & w[2]) == White;
+      if (!white) {
+        CopyFour(in, out);
+        CopyFour(in + 12, out + 4);
+      } else if (!*wasWhite) {
+        const std::uint64_t words[4] = {White, White, White, White};
+        std::memcpy(out, words, 32);
+      }
+      *wasWhite++ = white;
     }
     for (; c < width; ++c, in += 3) *out++ = RgbaOf(in[0] | in[1] << 8 | in[2] << 16);
   }
