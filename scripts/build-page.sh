@@ -5,9 +5,13 @@
 # file. scripts/web.sh installs what it needs first; the CMake build calls
 # this directly, to install the page with the programs.
 #
-#   bash scripts/build-page.sh OUT_DIR     (writes OUT_DIR/quiltmere.html)
+#   bash scripts/build-page.sh OUT_DIR        (writes OUT_DIR/quiltmere.html)
+#   bash scripts/build-page.sh OUT_DIR node   (only the module, OUT_DIR/engine.js
+#                                              and engine.wasm, for Node: the
+#                                              engine's benchmark)
 set -euo pipefail
-out=$(realpath -m "${1:?usage: build-page.sh OUT_DIR}")
+out=$(realpath -m "${1:?usage: build-page.sh OUT_DIR [node]}")
+environment=${2:-web}
 cd "$(dirname "$0")/.."
 mkdir -p "$out"
 # Debian's Node looks for node-acorn, which the optimizer needs, here.
@@ -23,9 +27,10 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # an older system), and the page must start everywhere.
 em++ -std=c++20 -O2 -flto -fexceptions -ffp-contract=off -Wall -Wextra \
   -Isrc/core src/core/*.cpp web/*.cpp \
-  -sMODULARIZE=1 -sEXPORT_NAME=QuiltmereEngine -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
+  -sMODULARIZE=1 -sEXPORT_NAME=QuiltmereEngine -sENVIRONMENT="$environment" -sALLOW_MEMORY_GROWTH=1 \
   -sFILESYSTEM=0 -sEXPORTED_RUNTIME_METHODS=cwrap \
   -o "$out/engine.js"
+[ "$environment" = web ] || exit 0
 
 cat web/page.js web/patches.js web/points.js web/scale.js > "$out/glue.js"
 python3 web/assemble.py web/page.html "$out/engine.js" "$out/engine.wasm" "$out/glue.js" \
