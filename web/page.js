@@ -19,6 +19,9 @@
   let design = null; // the panel as designed (the engine's PanelDesign)
   let picture = null; // ImageData over the engine's RGBA bytes
   let pictureData = null; // the picture's ImageData as the memory is now
+  // The part of the picture the engine wrote since the canvas last took it:
+  // [left, top, width, height].
+  let writtenPart = null;
   let ended = false;
   let stopped = null; // once the engine has stopped: what its calls throw
   // Faults waiting for the box, and what had the focus before it opened.
@@ -43,7 +46,8 @@
 
   function showPicture() {
     const begun = performance.now();
-    context.putImageData(pictureData(), 0, 0);
+    const [left, top, width, height] = writtenPart();
+    if (width > 0) context.putImageData(pictureData(), 0, 0, left, top, width, height);
     ++timing.redraws;
     const now = performance.now();
     timing.uploadMs += now - begun;
@@ -513,7 +517,15 @@
         picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, width * height * 4), width, height);
       return picture;
     };
+    writtenPart = () => {
+      const at = module._TakeWrittenPart() >> 2;
+      return Array.from(module.HEAP32.subarray(at, at + 4));
+    };
+    writtenPart();
     context.putImageData(pictureData(), 0, 0);
+    // A canvas whose pixels the browser dropped (to save memory) comes back
+    // empty: it is given the whole picture again.
+    canvas.addEventListener("contextrestored", () => context.putImageData(pictureData(), 0, 0));
     engineMemory = () => module.HEAPU8.length;
     buildPanel();
     wire();

@@ -18,6 +18,7 @@
 // announcement: what a screen reader is to hear, or "".
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +54,12 @@ struct TPagePanel {
   // whether they are white there. At first nothing is, so the first copy
   // writes every pixel.
   std::array<bool, std::size_t{PictureWidth} / 8 * PictureHeight> WhiteEights{};
+  // The part of Rgba the copies wrote since the script last took it
+  // (TakeWrittenPart): left, top, right, bottom, empty when left >= right.
+  // Beyond it Rgba is as the script last took it.
+  std::array<int, 4> Written{};
+  // What TakeWrittenPart hands out: left, top, width, height.
+  std::array<int, 4> Taken{};
   // Texts handed out stay valid until the next call that hands out text.
   std::string HandedOut;
   // The time spent copying the bitmap for the canvas, summed in
@@ -90,7 +97,9 @@ void CopyFour(const std::uint8_t* In, std::uint32_t* Out) {
 // time. Most of a picture is white, and most of what is white was white
 // in the picture before: eight white pixels (24 bytes of 0xff) are not
 // taken apart, and are not written at all where the canvas's bytes are
-// white already. The row's last few pixels go one by one.
+// white already. The row's last few pixels go one by one, written only
+// where they differ. What was written is kept in Written, so that the
+// canvas is handed only that part.
 void CopyPicture() {
   constexpr std::uint64_t White = ~std::uint64_t{0};
   std::uint32_t* out = Page->Rgba.data();
@@ -98,8 +107,10 @@ void CopyPicture() {
   const TView3D& view = Page->View;
   const int width = view.ImageWidth();
   const int height = view.ImageHeight();
+  int left = width, right = 0, top = height, bottom = 0;
   for (int r = 0; r < height; ++r) {
     const std::uint8_t* in = view.Bitmap.ScanLine(r);
+    int rowLeft = width, rowRight = 0;
     int c = 0;
     for (; c + 8 <= width; c += 8, in += 24, out += 8) {
       std::uint64_t w[3];
@@ -112,10 +123,32 @@ void CopyPicture() {
         const std::uint64_t words[4] = {White, White, White, White};
         std::memcpy(out, words, 32);
       }
+      if (!white || !*wasWhite) {
+        rowLeft = std::min(rowLeft, c);
+        rowRight = c + 8;
+      }
       *wasWhite++ = white;
     }
-    for (; c < width; ++c, in += 3) *out++ = RgbaOf(in[0] | in[1] << 8 | in[2] << 16);
+    for (; c < width; ++c, in += 3, ++out) {
+      const std::uint32_t rgba = RgbaOf(in[0] | in[1] << 8 | in[2] << 16);
+      if (*out == rgba) continue;
+      *out = rgba;
+      rowLeft = std::min(rowLeft, c);
+      rowRight = c + 1;
+    }
+    if (rowLeft < rowRight) {
+      left = std::min(left, rowLeft);
+      right = std::max(right, rowRight);
+      top = std::min(top, r);
+      bottom = r + 1;
+    }
   }
+  if (left >= right) return;
+  std::array<int, 4>& written = Page->Written;
+  written = written[0] < written[2]
+                ? std::array<int, 4>{std::min(written[0], left), std::min(written[1], top),
+                                     std::max(written[2], right), std::max(written[3], bottom)}
+                : std::array<int, 4>{left, top, right, bottom};
 }
 
 const char* HandOut(std::string Text) {
@@ -180,6 +213,15 @@ EMSCRIPTEN_KEEPALIVE void SetDraw3D() {
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t* PicturePixels() { return Page->Rgba.data(); }
 EMSCRIPTEN_KEEPALIVE double CopiedMs() { return Page->CopyMs; }
+// The part of the picture written since the last call, as left, top, width
+// and height (all 0 when nothing was): what the canvas is to be given.
+EMSCRIPTEN_KEEPALIVE const int* TakeWrittenPart() {
+  const std::array<int, 4>& w = Page->Written;
+  Page->Taken = w[0] < w[2] ? std::array<int, 4>{w[0], w[1], w[2] - w[0], w[3] - w[1]}
+                            : std::array<int, 4>{};
+  Page->Written = {};
+  return Page->Taken.data();
+}
 EMSCRIPTEN_KEEPALIVE int PictureWidthOf() { return Page->View.ImageWidth(); }
 EMSCRIPTEN_KEEPALIVE int PictureHeightOf() { return Page->View.ImageHeight(); }
 
