@@ -46,8 +46,8 @@
 
   function showPicture() {
     const begun = performance.now();
-    const [left, top, width, height] = writtenPart();
-    if (width > 0) context.putImageData(pictureData(), 0, 0, left, top, width, height);
+    // (A part 0 wide changes nothing on the canvas.)
+    context.putImageData(pictureData(), 0, 0, ...writtenPart());
     ++timing.redraws;
     const now = performance.now();
     timing.uploadMs += now - begun;
