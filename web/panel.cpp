@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmapchange.h"
 #include "faultmessage.h"
 #include "json.h"
 #include "panel.h"
@@ -55,9 +56,8 @@ struct TPagePanel {
   // writes every pixel.
   std::array<bool, std::size_t{PictureWidth} / 8 * PictureHeight> WhiteEights{};
   // The part of Rgba the copies wrote since the script last took it
-  // (TakeWrittenPart): left, top, right, bottom, empty when left >= right.
-  // Beyond it Rgba is as the script last took it.
-  std::array<int, 4> Written{};
+  // (TakeWrittenPart). Beyond it Rgba is as the script last took it.
+  TPixelRect Written;
   // What TakeWrittenPart hands out: left, top, width, height.
   std::array<int, 4> Taken{};
   // Texts handed out stay valid until the next call that hands out text.
@@ -107,7 +107,7 @@ void CopyPicture() {
   const TView3D& view = Page->View;
   const int width = view.ImageWidth();
   const int height = view.ImageHeight();
-  int left = width, right = 0, top = height, bottom = 0;
+  TPixelRect part{width, height, 0, 0};
   for (int r = 0; r < height; ++r) {
     const std::uint8_t* in = view.Bitmap.ScanLine(r);
     int rowLeft = width, rowRight = 0;
@@ -116,14 +116,14 @@ void CopyPicture() {
       std::uint64_t w[3];
       std::memcpy(w, in, 24);
       const bool white = (w[0] & w[1] & w[2]) == White;
-      if (!white) {
-        CopyFour(in, out);
-        CopyFour(in + 12, out + 4);
-      } else if (!*wasWhite) {
-        const std::uint64_t words[4] = {White, White, White, White};
-        std::memcpy(out, words, 32);
-      }
       if (!white || !*wasWhite) {
+        if (white) {
+          const std::uint64_t words[4] = {White, White, White, White};
+          std::memcpy(out, words, 32);
+        } else {
+          CopyFour(in, out);
+          CopyFour(in + 12, out + 4);
+        }
         rowLeft = std::min(rowLeft, c);
         rowRight = c + 8;
       }
@@ -137,18 +137,20 @@ void CopyPicture() {
       rowRight = c + 1;
     }
     if (rowLeft < rowRight) {
-      left = std::min(left, rowLeft);
-      right = std::max(right, rowRight);
-      top = std::min(top, r);
-      bottom = r + 1;
+      part.Left = std::min(part.Left, rowLeft);
+      part.Right = std::max(part.Right, rowRight);
+      part.Top = std::min(part.Top, r);
+      part.Bottom = r + 1;
     }
   }
-  if (left >= right) return;
-  std::array<int, 4>& written = Page->Written;
-  written = written[0] < written[2]
-                ? std::array<int, 4>{std::min(written[0], left), std::min(written[1], top),
-                                     std::max(written[2], right), std::max(written[3], bottom)}
-                : std::array<int, 4>{left, top, right, bottom};
+  if (part.Empty()) return;
+  TPixelRect& written = Page->Written;
+  if (written.Empty()) {
+    written = part;
+    return;
+  }
+  written = {std::min(written.Left, part.Left), std::min(written.Top, part.Top),
+             std::max(written.Right, part.Right), std::max(written.Bottom, part.Bottom)};
 }
 
 const char* HandOut(std::string Text) {
@@ -216,9 +218,9 @@ EMSCRIPTEN_KEEPALIVE double CopiedMs() { return Page->CopyMs; }
 // The part of the picture written since the last call, as left, top, width
 // and height (all 0 when nothing was): what the canvas is to be given.
 EMSCRIPTEN_KEEPALIVE const int* TakeWrittenPart() {
-  const std::array<int, 4>& w = Page->Written;
-  Page->Taken = w[0] < w[2] ? std::array<int, 4>{w[0], w[1], w[2] - w[0], w[3] - w[1]}
-                            : std::array<int, 4>{};
+  const TPixelRect& w = Page->Written;
+  Page->Taken = w.Empty() ? std::array<int, 4>{}
+                          : std::array<int, 4>{w.Left, w.Top, w.Right - w.Left, w.Bottom - w.Top};
   Page->Written = {};
   return Page->Taken.data();
 }
