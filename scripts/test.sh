@@ -11,18 +11,31 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Where the minutes go: each phase's wall-clock time, listed at the end.
+# Where the minutes go: each phase's wall-clock time and the processor time
+# (user + system) of the processes it waited for, listed at the end.
+processor_seconds() {
+  # This shell's reaped children's user and system time, in clock ticks
+  # (fields 16 and 17 of /proc/PID/stat; the name in field 2 has no spaces).
+  local stat
+  read -r -a stat </proc/$$/stat
+  echo $(((stat[15] + stat[16]) / $(getconf CLK_TCK)))
+}
 phases=()
 phase_start=$SECONDS
+phase_processor=$(processor_seconds)
 phase() {
-  phases+=("$(printf '%4d s  %s' $((SECONDS - phase_start)) "$1")")
+  local processor
+  processor=$(processor_seconds)
+  phases+=("$(printf '%4d s %5d s  %s' $((SECONDS - phase_start)) $((processor - phase_processor)) "$1")")
   phase_start=$SECONDS
+  phase_processor=$processor
 }
 # Static analysis runs in the background (below); a run that ends early
 # ends it too.
 analysis=
 trap '[ -z "$analysis" ] || kill -- "-$analysis" 2>/dev/null
-      printf "test.sh: time per phase\n"; printf "  %s\n" "${phases[@]}"; printf "  %4d s  in all\n" "$SECONDS"' EXIT
+      printf "test.sh: time per phase (wall clock, processor)\n"; printf "  %s\n" "${phases[@]}"
+      printf "  %4d s %5d s  in all\n" "$SECONDS" "$(processor_seconds)"' EXIT
 
 bash scripts/install-deps.sh
 phase "installing packages"
