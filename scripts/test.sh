@@ -39,7 +39,10 @@ trap '[ -z "$analysis" ] || kill -- "-$analysis" 2>/dev/null
 
 bash scripts/install-deps.sh
 phase "installing packages"
-cmake -S . -B build -G Ninja
+# Everything, also where scripts/run.sh configured the build folder without
+# what needs the test packages.
+cmake -S . -B build -G Ninja -DQUILTMERE_BUILD_TESTS=ON -DQUILTMERE_BUILD_BENCH=ON \
+  -DQUILTMERE_BUILD_PYTHON=ON -DQUILTMERE_BUILD_PAGE=ON
 cmake --build build
 phase "normal build"
 # Static analysis needs only the normal build's compile commands, and a few
