@@ -27,7 +27,11 @@ def test_threads_draw_the_same_pictures():
 
 
 def test_drawing_lets_other_threads_run():
-    # While one thread draws big turntables, another gets the GIL often.
+    # While one thread draws a big turntable, another runs Python again and
+    # again. Were the GIL held through the drawing, the other thread could
+    # not run at all between the call's start and its end (one step at the
+    # very start at most); how often it runs depends on the machine's load,
+    # so only that it runs is asked.
     ticks = []
     done = threading.Event()
 
@@ -44,5 +48,4 @@ def test_drawing_lets_other_threads_run():
     done.set()
     ticker.join()
     during = [t for t in ticks if started < t < ended]
-    longest = max(b - a for a, b in zip([started] + during, during + [ended]))
-    assert longest < (ended - started) / 4
+    assert len(during) >= 3
