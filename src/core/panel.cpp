@@ -114,6 +114,9 @@ TPanelOutcome TPanel::OpenLink(std::string_view Link, std::string& Why) {
   if (HasEnded) return {};
   const std::optional<TViewLink> link = ReadViewLink(Link, Why);
   if (!link || link->Empty()) return {};
+  // A link opened while a point is held ends the move first: the move is a
+  // change of its own, undone after the link's.
+  if (Grab) Release();
   if (link->Data) Change(*link->Data, TDataHistory::TChange::DataSet);
   TPanelOutcome outcome = OpenView(link->Texts);
   outcome.DataChanged = link->Data.has_value();
@@ -372,8 +375,11 @@ TPanelOutcome TPanel::Key(const TKeyPress& Pressed, bool OnPicture) {
     outcome.KeyUsed = true;
     return outcome;
   }
-  if (Dragging()) return outcome;
-  if (name == "E" && !Pressed.Shift) {
+  // While a point is held the other keys wait for the release, but E,
+  // which turns edit mode off, and ends the move as the toggle does.
+  const bool toggle = name == "E" && !Pressed.Shift;
+  if (Dragging() && !(toggle && Grab)) return outcome;
+  if (toggle) {
     outcome = SetEditing(!EditMode);
   } else if (PointsGrabbable() && name == "N") {
     outcome = Select(Pressed.Shift ? -1 : 1);
@@ -405,12 +411,18 @@ TPanelOutcome TPanel::Restored() {
 }
 
 TPanelOutcome TPanel::Undo() {
-  if (HasEnded || Grab || !History.Undo(Patches)) return {};
+  if (HasEnded) return {};
+  // A point held ends its move first, as a change of its own: that is the
+  // change undone.
+  TPanelOutcome released = Grab ? Release() : TPanelOutcome{};
+  if (!History.Undo(Patches)) return released;
   return Restored();
 }
 
 TPanelOutcome TPanel::Redo() {
-  if (HasEnded || Grab || !History.Redo(Patches)) return {};
+  if (HasEnded) return {};
+  TPanelOutcome released = Grab ? Release() : TPanelOutcome{};
+  if (!History.Redo(Patches)) return released;
   return Restored();
 }
 
