@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "reference_projection.h"
 #include "start.h"
 #include "view3d.h"
+#include "viewlink.h"
 
 namespace {
 
@@ -301,16 +303,30 @@ TEST(PointEdit, TheJoinsDerivedPointsMoveTheRowTheyComeFrom) {
     }
   }
 
-  // At K = 0 the derived points lie on row 3: that point is grabbed.
+  // At K = 0 the derived points lie on row 3: grabbing a circle grabs that
+  // row-3 point, which moves alone, and the circle follows the pointer with
+  // it.
   TPatchData crease = DescribedPatches;
   crease.Join = 0;
   TEditRig rig(crease);
   const TPointMark at = rig.Mark(DataPointCount + 1);
   EXPECT_EQ(PickMark(rig.Panel.Marks(), TPicturePointer{at.X, at.Y}), 13);
-  rig.DragMark(13, at.X + 10, at.Y + 10);
-  EXPECT_NE(DataPoint(rig.Panel.Data(), 13).x, DataPoint(crease, 13).x);
-  EXPECT_EQ(DataPoint(rig.Panel.Data(), 9).x, DataPoint(crease, 9).x);
+  rig.DragMark(DataPointCount + 1, at.X + 10, at.Y + 10);
+  for (int n = 0; n < DataPointCount; ++n) {
+    const TPoint3D &a = DataPoint(rig.Panel.Data(), n), &b = DataPoint(crease, n);
+    EXPECT_EQ(a.x == b.x && a.y == b.y && a.z == b.z, n != 13) << n;
+  }
   EXPECT_EQ(rig.Panel.Selected(), 13);
+  for (const int mark : {13, DataPointCount + 1})
+    EXPECT_LT(Distance(PlainPlace(rig.Panel, PlainMarkPoint(rig.Panel.Data(), mark)), at.X + 10,
+                       at.Y + 10),
+              1)
+        << mark;
+  // The circle's own move does the same, should it be asked for.
+  const TPoint3D target = PlainMarkPoint(rig.Panel.Data(), 14);
+  const TPatchData moved = MoveMark(crease, rig.View, DataPointCount + 2, target);
+  EXPECT_EQ(DataPoint(moved, 14).x, target.x);
+  EXPECT_EQ(DataPoint(moved, 10).x, DataPoint(crease, 10).x);
 }
 
 TEST(PointEdit, ShiftMovesAPointUpAndDownOnly) {
@@ -413,6 +429,165 @@ TEST(PointEdit, KeysSelectAndMoveAPointAndSayWhereItIs) {
   key("Left");
   EXPECT_EQ(rig.Panel.Text(TPanelField::Alfa), "20");
   EXPECT_FALSE(key("Q").KeyUsed);
+}
+
+// Each arrow moves the selected point its way on the picture by a picture
+// pixel, with Shift by ten: Up up the picture, Down down. Point 24, the
+// last, selected by Shift+N from none.
+TEST(PointEdit, TheArrowsMoveTheSelectedPointTheirWayOnThePicture) {
+  TEditRig rig;
+  ASSERT_TRUE(rig.Panel.Key(TKeyPress{"N", true}, true).KeyUsed);
+  ASSERT_EQ(rig.Panel.Selected(), 23);
+  const struct {
+    const char* Name;
+    bool Shift;
+    double DX, DY;
+  } keys[] = {{"Up", false, 0, -1},   {"Down", false, 0, 1},  {"Left", false, -1, 0},
+              {"Right", false, 1, 0}, {"Up", true, 0, -10},   {"Down", true, 0, 10},
+              {"Left", true, -10, 0}, {"Right", true, 10, 0}, {"Down", false, 0, 1}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(std::string(k.Name) + (k.Shift ? " with Shift" : ""));
+    const TPatchData before = rig.Panel.Data();
+    const TPoint2D from = PlainPlace(rig.Panel, DataPoint(before, 23));
+    const TPanelOutcome o = rig.Panel.Key(TKeyPress{k.Name, k.Shift}, true);
+    EXPECT_TRUE(o.KeyUsed && o.DataChanged && o.PictureChanged);
+    EXPECT_LT(Distance(PlainPlace(rig.Panel, DataPoint(rig.Panel.Data(), 23)), from.X + k.DX,
+                       from.Y + k.DY),
+              1);
+    // No other point moved.
+    TPatchData others = rig.Panel.Data();
+    DataPoint(others, 23) = DataPoint(before, 23);
+    EXPECT_TRUE(SameBits(others, before));
+  }
+  EXPECT_EQ(rig.Panel.Text(TPanelField::Alfa), "20");
+  EXPECT_EQ(rig.Panel.Text(TPanelField::Beta), "30");
+  EXPECT_EQ(PictureDifference(rig.View.Bitmap, ReferenceStartPicture(rig.Panel.Data()), "moved"), "");
+
+  // Its mark dragged, point 24 lands under the pointer.
+  const TPointMark at = rig.Mark(23);
+  rig.DragMark(23, at.X - 20, at.Y + 14);
+  EXPECT_LT(Distance(PlainPlace(rig.Panel, DataPoint(rig.Panel.Data(), 23)), at.X - 20, at.Y + 14), 1);
+}
+
+// A data set that differs from the one in use only in its last point, 24,
+// is taken by every way in, drawn, and is a change to undo.
+TEST(PointEdit, DataDifferingOnlyInPointTwentyFourAreTaken) {
+  TPatchData last = DescribedPatches;
+  DataPoint(last, DataPointCount - 1).z += 7;
+  const struct {
+    const char* Way;
+    std::function<TPanelOutcome(TPanel&)> Give;
+  } ways[] = {
+      {"a data set given", [&](TPanel& P) { return P.UseData(last); }},
+      {"a patch file's text read",
+       [&](TPanel& P) {
+         std::string why;
+         const std::optional<TPatchData> read = ReadPatchText(PatchFileText(last), "text", why);
+         EXPECT_TRUE(read) << why;
+         return P.UseData(*read);
+       }},
+      {"a file read again at Start", [&](TPanel& P) { return P.Start(last); }},
+      {"a link",
+       [&](TPanel& P) {
+         std::string why;
+         return P.OpenLink(ViewLinkText(P.Shown(), last), why);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    TEditRig rig;
+    EXPECT_TRUE(way.Give(rig.Panel).PictureChanged);
+    EXPECT_TRUE(SameBits(rig.Panel.Data(), last));
+    EXPECT_EQ(PictureDifference(rig.View.Bitmap, ReferenceStartPicture(last), "taken"), "");
+    ASSERT_TRUE(rig.Panel.CanUndo());
+    rig.Panel.Undo();
+    EXPECT_TRUE(SameBits(rig.Panel.Data(), DescribedPatches));
+    EXPECT_FALSE(rig.Panel.CanUndo());
+  }
+}
+
+// While a point is held, every event that is not part of the move ends it
+// first, as a change of its own, as letting go would; the event then does
+// what it does. The rest of the gesture moves nothing, and no step of the
+// history is lost: Ctrl+Z undoes the move itself, a link's or a data set's
+// change is undone before the move's.
+TEST(PointEdit, EventsWhileAPointIsHeldEndTheMoveFirst) {
+  const TPatchData other = RandomPatchData(11, 220, 0.5);
+  const struct {
+    const char* Event;
+    std::function<void(TPanel&)> Run;
+    // The data the event itself brings, once the move is recorded.
+    std::function<std::optional<TPatchData>(const TPatchData& Moved)> Brings;
+    // Where the history stands after it: the data before the drag (0), the
+    // moved data (1), or the data the event brings (2).
+    int At;
+  } events[] = {
+      {"Start", [](TPanel& P) { P.Start(); }, [](const TPatchData&) { return std::nullopt; }, 1},
+      {"E", [](TPanel& P) { EXPECT_TRUE(P.Key(TKeyPress{"E"}, true).KeyUsed); },
+       [](const TPatchData&) { return std::nullopt; }, 1},
+      {"edit mode off", [](TPanel& P) { P.SetEditing(false); },
+       [](const TPatchData&) { return std::nullopt; }, 1},
+      {"Ctrl+Z", [](TPanel& P) { EXPECT_TRUE(P.Key(TKeyPress{"Z", false, true}, true).KeyUsed); },
+       [](const TPatchData&) { return std::nullopt; }, 0},
+      {"Ctrl+Z outside the picture",
+       [](TPanel& P) { EXPECT_TRUE(P.Key(TKeyPress{"Z", false, true}, false).DataChanged); },
+       [](const TPatchData&) { return std::nullopt; }, 0},
+      {"Ctrl+Shift+Z", [](TPanel& P) { P.Key(TKeyPress{"Z", true, true}, true); },
+       [](const TPatchData&) { return std::nullopt; }, 1},
+      {"a link to a view", [](TPanel& P) { std::string why; P.OpenLink("beta=40", why); },
+       [](const TPatchData&) { return std::nullopt; }, 1},
+      {"a link with data",
+       [&](TPanel& P) {
+         std::string why;
+         P.OpenLink(ViewLinkText(P.Shown(), other), why);
+         EXPECT_EQ(why, "");
+       },
+       [&](const TPatchData&) { return other; }, 2},
+      {"a data set", [&](TPanel& P) { P.UseData(other); }, [&](const TPatchData&) { return other; }, 2},
+      {"K", [](TPanel& P) { P.ChangeJoin(0.25); },
+       [](const TPatchData& Moved) {
+         TPatchData k = Moved;
+         k.Join = 0.25;
+         return std::optional<TPatchData>(k);
+       },
+       2},
+  };
+  for (const auto& event : events) {
+    SCOPED_TRACE(event.Event);
+    TEditRig rig;
+    const TPointMark at = rig.Mark(9);
+    ASSERT_TRUE(rig.Panel.Press(TPicturePointer{at.X, at.Y}));
+    rig.Panel.Drag(TPicturePointer{at.X + 30, at.Y + 10}, false);
+    const TPatchData moved = rig.Panel.Data();
+    ASSERT_FALSE(SameBits(moved, DescribedPatches));
+    event.Run(rig.Panel);
+    EXPECT_FALSE(rig.Panel.MovingPoint());
+    std::vector<TPatchData> history{DescribedPatches, moved};
+    if (const std::optional<TPatchData> brought = event.Brings(moved)) history.push_back(*brought);
+    const TPatchData now = history[event.At];
+    EXPECT_TRUE(SameBits(rig.Panel.Data(), now));
+    // The rest of the gesture moves nothing and adds nothing to undo.
+    EXPECT_FALSE(rig.Panel.Drag(TPicturePointer{at.X + 60, at.Y + 40}, false).DataChanged);
+    rig.Panel.Release();
+    EXPECT_TRUE(SameBits(rig.Panel.Data(), now));
+    for (int i = event.At; i > 0; --i) {
+      EXPECT_TRUE(rig.Panel.Undo().DataChanged);
+      EXPECT_TRUE(SameBits(rig.Panel.Data(), history[i - 1])) << "undone to " << i - 1;
+    }
+    EXPECT_FALSE(rig.Panel.CanUndo());
+    for (std::size_t i = 1; i < history.size(); ++i) {
+      EXPECT_TRUE(rig.Panel.Redo().DataChanged);
+      EXPECT_TRUE(SameBits(rig.Panel.Data(), history[i])) << "redone to " << i;
+    }
+    EXPECT_FALSE(rig.Panel.CanRedo());
+    if (rig.Panel.Turnable()) {
+      EXPECT_EQ(PictureDifference(rig.View.Bitmap,
+                                  ReferenceStartPicture(rig.Panel.Data(), 20,
+                                                        std::stoi(rig.Panel.Text(TPanelField::Beta))),
+                                  "redone"),
+                "");
+    }
+  }
 }
 
 TEST(PointEdit, UndoAndRedoEveryWholeChange) {

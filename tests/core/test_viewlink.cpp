@@ -86,6 +86,16 @@ const TGoodLink GoodLinks[] = {
     {"EmptyAndEquals", "alfa=&beta==&x1", {"", "=", "", None, None}},
     {"OtherNamesAndEmptyFields", "&alfa=5&&foo=1&y2=7&Alfa=9&", {"5", None, None, None, None}},
     {"EncodedName", "%61lfa=7", {"7", None, None, None, None}},
+    {"LowerCaseEscapes", "alfa=%c3%a9&beta=%e6%bc%a2&x1=1%2c5&x2=%2b3&y1=%7e%2F",
+     {"\xc3\xa9", "\xe6\xbc\xa2", "1,5", "+3", "~/"}},
+    {"LowerCaseEscapesInPoints",
+     "patches=%2d" + Coordinates(OtherData(1)).substr(1) + "&join=%2e5",
+     {None, None, None, None, None},
+     [] {
+       TPatchData data = OtherData(1);
+       data.Join = 0.5;
+       return data;
+     }()},
     {"PercentWithoutDigits", "alfa=%zz%4z%4&beta=%", {"%zz%4z%4", "%", None, None, None}},
     {"KAlone", "alfa=20&join=0.4", {"20", None, None, None, None}, WithK(0.4)},
     {"EmptyKIsOne", "join=", {None, None, None, None, None}, WithK(1)},
