@@ -156,7 +156,10 @@ bool TPatchSource::Write(const TPatchData& Data, const QString& FilePath, QStrin
     if (!Watcher.directories().isEmpty()) Watcher.removePaths(Watcher.directories());
     Path = FilePath;
   }
-  if (Watching) Watch();
+  // The file saved is the one watched from now on, whether or not one was
+  // watched before: another program's later save of it draws.
+  Watching = true;
+  Watch();
   return true;
 }
 

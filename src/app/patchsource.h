@@ -6,8 +6,8 @@
 // and keeps the data last read. "Save Patches" (Ctrl+S) writes the data in
 // use back to that file, or asks for a name when they came from no file;
 // "Save Patches As..." (Ctrl+Shift+S) always asks. A file written here is
-// the source's file from then on, and the watcher knows its bytes: it does
-// not draw them again.
+// the source's file from then on and watched, and the watcher knows its
+// bytes: it does not draw them again.
 #pragma once
 
 #include <QByteArray>
@@ -58,8 +58,8 @@ public:
 
   // Writes Data as a patch file to FilePath whole or not at all (a new file
   // renamed over the old one): on failure Why says why and the old file is
-  // as it was. Once written, the file is the source's file and Data its
-  // data.
+  // as it was. Once written, the file is the source's file, watched from
+  // then on, and Data its data.
   bool Write(const TPatchData& Data, const QString& FilePath, QString& Why);
   // "Save Patches": to the source's file, or as "Save Patches As..." when
   // there is none. A failure is shown in a box.

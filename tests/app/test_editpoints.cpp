@@ -261,6 +261,7 @@ private slots:
     QTest::newRow("data point") << 5 << false << QStringLiteral("5:xyz");
     QTest::newRow("derived point") << DataPointCount + 1 << false << QStringLiteral("9:xyz");
     QTest::newRow("height with Shift") << 5 << true << QStringLiteral("5:z");
+    QTest::newRow("the last point") << DataPointCount - 1 << false << QStringLiteral("23:xyz");
   }
   void aDraggedPointFollowsThePointer() {
     QFETCH(int, mark);
@@ -399,10 +400,10 @@ private slots:
     QTest::mousePress(Image(), Qt::LeftButton, {}, from);
     QTest::mouseMove(Image(), from + QPoint(30, 10));
     QTRY_VERIFY(!Differing(DescribedPatches, Panel().Data()).isEmpty());
-    // E does nothing while a point is held.
-    Key(Qt::Key_E);
-    QVERIFY(Action("EditPoints")->isChecked());
-    QVERIFY(!Image()->Marks.empty());
+    // The other point keys wait for the release.
+    Key(Qt::Key_N);
+    Key(Qt::Key_Down);
+    QVERIFY(Panel().SpinEditBeta->text() == QStringLiteral("30"));
     Key(Qt::Key_Escape);
     QCOMPARE(Differing(DescribedPatches, Panel().Data()), QString());
     QCOMPARE(ShowsDataInUse(), QString());
@@ -411,6 +412,110 @@ private slots:
     QTest::mouseRelease(Image(), Qt::LeftButton, {}, from + QPoint(40, 20));
     QCOMPARE(Differing(DescribedPatches, Panel().Data()), QString());
     QVERIFY(!Action("Undo")->isEnabled());
+  }
+
+  // While a point is held, "Start" by the keyboard, E and Ctrl+Z end the
+  // move first as a change of its own; then each does what it does. The
+  // rest of the gesture moves nothing.
+  void eventsWhileAPointIsHeldEndTheMoveFirst_data() {
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("Start by the keyboard") << QStringLiteral("Start") << false;
+    QTest::newRow("E") << QStringLiteral("E") << false;
+    QTest::newRow("Ctrl+Z") << QStringLiteral("Ctrl+Z") << true;
+    QTest::newRow("Ctrl+Z in the panel") << QStringLiteral("panel Ctrl+Z") << true;
+  }
+  void eventsWhileAPointIsHeldEndTheMoveFirst() {
+    QFETCH(QString, event);
+    QFETCH(bool, undone);
+    QVERIFY(StartEditing());
+    const QPoint from = At(*MarkOf(6));
+    QTest::mousePress(Image(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Image(), from + QPoint(30, 10));
+    QTRY_VERIFY(!Differing(DescribedPatches, Panel().Data()).isEmpty());
+    const TPatchData moved = Panel().Data();
+    if (event == QLatin1String("Start")) {
+      QTest::keyClick(Panel().Start_Button, Qt::Key_Space);
+    } else if (event == QLatin1String("E")) {
+      Key(Qt::Key_E);
+      QVERIFY(!Action("EditPoints")->isChecked());
+      QVERIFY(Image()->Marks.empty());
+    } else if (event == QLatin1String("Ctrl+Z")) {
+      Key(Qt::Key_Z, Qt::ControlModifier);
+    } else {
+      QTest::keyClick(Panel().Start_Button, Qt::Key_Z, Qt::ControlModifier);
+    }
+    const TPatchData now = undone ? DescribedPatches : moved;
+    QCOMPARE(Differing(now, Panel().Data()), QString());
+    QCOMPARE(ShowsDataInUse(QStringLiteral("after the event")), QString());
+    QTest::mouseMove(Image(), from + QPoint(60, 40));
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(Image(), Qt::LeftButton, {}, from + QPoint(60, 40));
+    QCOMPARE(Differing(now, Panel().Data()), QString());
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("20"));
+    // The move is one step, and the only one.
+    QVERIFY(ActivateView());
+    if (undone) {
+      QVERIFY(!Action("Undo")->isEnabled());
+      Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      QCOMPARE(Differing(moved, Panel().Data()), QString());
+    } else {
+      QVERIFY(!Action("Redo")->isEnabled());
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(Differing(DescribedPatches, Panel().Data()), QString());
+    }
+    QVERIFY(Action("Undo")->isEnabled() != undone);
+    QVERIFY(Action("Redo")->isEnabled() == undone);
+    QVERIFY(Program->Reports.isEmpty());
+  }
+
+  // Each arrow moves the selected point its way on the picture, a picture
+  // pixel (Shift: ten): Up up, Down down. Shift+N from none selects point
+  // 24, the last.
+  void theArrowsMoveTheSelectedPointTheirWay() {
+    QVERIFY(StartEditing());
+    Key(Qt::Key_N, Qt::ShiftModifier);
+    QVERIFY2(Described().startsWith(QStringLiteral("point 24 (patch 2, row 3, column 3): ")),
+             qPrintable(Described()));
+    const struct {
+      Qt::Key Key;
+      Qt::KeyboardModifiers Modifiers;
+      double DX, DY;
+    } rows[] = {{Qt::Key_Up, {}, 0, -1},          {Qt::Key_Down, {}, 0, 1},
+                {Qt::Key_Left, {}, -1, 0},        {Qt::Key_Right, {}, 1, 0},
+                {Qt::Key_Up, Qt::ShiftModifier, 0, -10}, {Qt::Key_Down, Qt::ShiftModifier, 0, 10},
+                {Qt::Key_Left, Qt::ShiftModifier, -10, 0}, {Qt::Key_Right, Qt::ShiftModifier, 10, 0}};
+    for (const auto& row : rows) {
+      const TPointMark before = *MarkOf(DataPointCount - 1);
+      Key(row.Key, row.Modifiers);
+      const TPointMark after = *MarkOf(DataPointCount - 1);
+      QVERIFY2(std::abs(after.X - before.X - row.DX) < 1 && std::abs(after.Y - before.Y - row.DY) < 1,
+               qPrintable(QStringLiteral("%1 %2: moved %3, %4")
+                              .arg(QKeySequence(row.Key | row.Modifiers).toString())
+                              .arg(row.DX)
+                              .arg(after.X - before.X)
+                              .arg(after.Y - before.Y)));
+    }
+    QCOMPARE(Differing(DescribedPatches, Panel().Data()).section(QLatin1Char(':'), 0, 0),
+             QStringLiteral("23"));
+    QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("20"));
+    QCOMPARE(Panel().SpinEditBeta->text(), QStringLiteral("30"));
+    QCOMPARE(ShowsDataInUse(), QString());
+  }
+
+  // With Caps Lock on, the letters come as capitals without Shift, and
+  // Shift gives small ones: E, N and Shift+N work the same.
+  void capsLockChangesNoLetterKey() {
+    ClickStart();
+    QVERIFY(ActivateView());
+    QTest::keyClick(Draw3D, 'E');
+    QVERIFY(Action("EditPoints")->isChecked());
+    QTest::keyClick(Draw3D, 'N');
+    QVERIFY2(Described().startsWith(QStringLiteral("point 1 ")), qPrintable(Described()));
+    QTest::keyClick(Draw3D, 'n', Qt::ShiftModifier);
+    QVERIFY2(Described().startsWith(QStringLiteral("point 24 ")), qPrintable(Described()));
+    QTest::keyClick(Draw3D, 'E');
+    QVERIFY(!Action("EditPoints")->isChecked());
   }
 
   // With the picture focused: arrows turn until a point is selected; N
@@ -538,6 +643,15 @@ private slots:
     QVERIFY(WriteFile(path, Text(other).toUtf8()));
     QTRY_COMPARE(Differing(other, Panel().Data()), QString());
     QCOMPARE(ShowsDataInUse(QStringLiteral("saved by an editor")), QString());
+    // A save that changes only the last point is taken too, as a change to
+    // undo.
+    TPatchData last = other;
+    DataPoint(last, DataPointCount - 1).x += 9;
+    QVERIFY(WriteFile(path, Text(last).toUtf8()));
+    QTRY_COMPARE(Differing(other, Panel().Data()), QStringLiteral("23:x"));
+    QCOMPARE(ShowsDataInUse(QStringLiteral("last point saved by an editor")), QString());
+    Action("Undo")->trigger();
+    QCOMPARE(Differing(other, Panel().Data()), QString());
     QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("mine.txt")});
   }
 
@@ -563,6 +677,18 @@ private slots:
     QCOMPARE(Suggested.last(), File(QStringLiteral("a.txt")));
     QCOMPARE(QString::fromUtf8(FileBytes(SaveAnswer)), Text(DescribedPatches));
     QCOMPARE(Panel().Patches->File(), SaveAnswer);
+    QCOMPARE(Failures, QStringList());
+
+    // The file saved to is the one watched: another program's save of it
+    // draws, one of the file before does not.
+    const TPatchData other = RandomPatchData(5, 200, 0.5);
+    QVERIFY(WriteFile(SaveAnswer, Text(other).toUtf8()));
+    QTRY_COMPARE(Differing(other, Panel().Data()), QString());
+    QCOMPARE(Panel().Data().Join, 0.5);
+    QCOMPARE(ShowsDataInUse(QStringLiteral("saved by another program")), QString());
+    QVERIFY(WriteFile(File(QStringLiteral("a.txt")), Text(RandomPatchData(6, 200, 1)).toUtf8()));
+    QTest::qWait(600);
+    QCOMPARE(Differing(other, Panel().Data()), QString());
     QCOMPARE(Failures, QStringList());
   }
 
