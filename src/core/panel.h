@@ -198,8 +198,10 @@ public:
   // data set as "Start" draws it, once the grids are built.
   TPanelOutcome Undo();
   TPanelOutcome Redo();
-  bool CanUndo() const { return History.CanUndo(); }
-  bool CanRedo() const { return History.CanRedo(); }
+  // A point held and moved counts as a change to undo already (Undo ends
+  // its move first, as a change of its own), and leaves nothing to redo.
+  bool CanUndo() const { return History.CanUndo() || MovedUnrecorded(); }
+  bool CanRedo() const { return History.CanRedo() && !MovedUnrecorded(); }
   // The program's own data set again, as a change that can be undone.
   TPanelOutcome UseOwnPoints() { return UseData(DescribedPatches); }
 
@@ -238,6 +240,9 @@ private:
   TPanelOutcome Select(int Direction);
   // A data set given back by Undo or Redo drawn.
   TPanelOutcome Restored();
+  // A point is held and the data set moved since the press: a change not
+  // yet in the history.
+  bool MovedUnrecorded() const { return Grab && !SameBits(Grab->Before, Patches); }
 
   TView3D& View;
   TPatchModel Model_;

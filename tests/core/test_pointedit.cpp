@@ -560,6 +560,9 @@ TEST(PointEdit, EventsWhileAPointIsHeldEndTheMoveFirst) {
     rig.Panel.Drag(TPicturePointer{at.X + 30, at.Y + 10}, false);
     const TPatchData moved = rig.Panel.Data();
     ASSERT_FALSE(SameBits(moved, DescribedPatches));
+    // The move held is a change to undo already, and leaves none to redo.
+    EXPECT_TRUE(rig.Panel.CanUndo());
+    EXPECT_FALSE(rig.Panel.CanRedo());
     event.Run(rig.Panel);
     EXPECT_FALSE(rig.Panel.MovingPoint());
     std::vector<TPatchData> history{DescribedPatches, moved};
