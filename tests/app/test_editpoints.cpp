@@ -434,6 +434,9 @@ private slots:
     QTest::mouseMove(Image(), from + QPoint(30, 10));
     QTRY_VERIFY(!Differing(DescribedPatches, Panel().Data()).isEmpty());
     const TPatchData moved = Panel().Data();
+    // The move held can be undone already, from the menu too.
+    QVERIFY(Action("Undo")->isEnabled());
+    QVERIFY(!Action("Redo")->isEnabled());
     if (event == QLatin1String("Start")) {
       QTest::keyClick(Panel().Start_Button, Qt::Key_Space);
     } else if (event == QLatin1String("E")) {
@@ -443,6 +446,8 @@ private slots:
     } else if (event == QLatin1String("Ctrl+Z")) {
       Key(Qt::Key_Z, Qt::ControlModifier);
     } else {
+      Panel().activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&Panel()));
       QTest::keyClick(Panel().Start_Button, Qt::Key_Z, Qt::ControlModifier);
     }
     const TPatchData now = undone ? DescribedPatches : moved;
@@ -464,8 +469,8 @@ private slots:
       Key(Qt::Key_Z, Qt::ControlModifier);
       QCOMPARE(Differing(DescribedPatches, Panel().Data()), QString());
     }
-    QVERIFY(Action("Undo")->isEnabled() != undone);
-    QVERIFY(Action("Redo")->isEnabled() == undone);
+    QCOMPARE(Action("Undo")->isEnabled(), undone);
+    QCOMPARE(Action("Redo")->isEnabled(), !undone);
     QVERIFY(Program->Reports.isEmpty());
   }
 
@@ -484,7 +489,9 @@ private slots:
     } rows[] = {{Qt::Key_Up, {}, 0, -1},          {Qt::Key_Down, {}, 0, 1},
                 {Qt::Key_Left, {}, -1, 0},        {Qt::Key_Right, {}, 1, 0},
                 {Qt::Key_Up, Qt::ShiftModifier, 0, -10}, {Qt::Key_Down, Qt::ShiftModifier, 0, 10},
-                {Qt::Key_Left, Qt::ShiftModifier, -10, 0}, {Qt::Key_Right, Qt::ShiftModifier, 10, 0}};
+                {Qt::Key_Left, Qt::ShiftModifier, -10, 0}, {Qt::Key_Right, Qt::ShiftModifier, 10, 0},
+                // Not back where it began.
+                {Qt::Key_Down, {}, 0, 1}};
     for (const auto& row : rows) {
       const TPointMark before = *MarkOf(DataPointCount - 1);
       Key(row.Key, row.Modifiers);
