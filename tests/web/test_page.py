@@ -117,6 +117,9 @@ PARTIAL_LINKS = [
     ("#x1=-150", ("20", "30", "-150", "300", "-300")),
     ("#beta=45", ("20", "45", "-300", "300", "-300")),
     ("#y1=-50&alfa=200", ("200", "30", "-300", "300", "-50")),
+    # Lower-case escapes read as their upper-case forms.
+    ("#x1=%2d150&y1=%2d1e2", ("20", "30", "-150", "300", "-1e2")),
+    ("#alfa=%c3%a9&x2=1%2c5", ("é", "30", "-300", "1,5", "-300")),
 ]
 
 # Texts with backslashes, typed into the edits key by key, for each of
@@ -159,6 +162,26 @@ TURN_KEYS = [
     (("20", "30"), ["+Shift", "ArrowRight", "-Shift"], ("20", "30"), 0),
     (("20", "30"), ["+Control", "ArrowLeft", "-Control"], ("20", "30"), 0),
     (("20", "30"), ["+Alt", "ArrowUp", "-Alt"], ("20", "30"), 0),
+]
+
+# Keys on the picture with a point selected, and how far each moves its
+# mark on the picture (right, down) in picture pixels: one, with Shift ten.
+POINT_KEYS = [
+    (["ArrowUp"], 0, -1), (["ArrowDown"], 0, 1), (["ArrowLeft"], -1, 0), (["ArrowRight"], 1, 0),
+    (["+Shift", "ArrowUp", "-Shift"], 0, -10), (["+Shift", "ArrowDown", "-Shift"], 0, 10),
+    (["+Shift", "ArrowLeft", "-Shift"], -10, 0), (["+Shift", "ArrowRight", "-Shift"], 10, 0),
+    (["ArrowDown"], 0, 1),  # not back where it began
+]
+
+# Events while a point is held, and the data right after each: the moved
+# data (the move ended as a change of its own), the data before the drag
+# (Ctrl+Z undid the move) or the data the event brings (a link opened, as
+# going back in the browser's history opens one).
+HELD_EVENTS = [
+    ("a link", "brought"),
+    ("Start by the keyboard", "moved"),
+    ("E", "moved"),
+    ("Ctrl+Z", "before"),
 ]
 
 # Screens the page must fit sharp: CSS width, height, device pixels per CSS
@@ -1469,6 +1492,209 @@ class Page(unittest.TestCase):
         points, _ = self.data()
         self.assertEqual([n for n in range(24) if points[n] != before[0][n]], [6])
         self.assert_data_drawn()
+
+    def press_key(self, key, shift=False):
+        """A keydown on the picture as the engine sends it for KEY: with
+        Caps Lock on a letter comes as a capital without Shift, and as a
+        small one with it, which no driver sends everywhere."""
+        self.js("""document.getElementById('Image').dispatchEvent(new KeyboardEvent('keydown',
+                     { key: arguments[0], shiftKey: arguments[1], bubbles: true, cancelable: true }));""",
+                key, shift)
+
+    def undo_redo(self):
+        """Whether the Undo and the Redo button can be pressed."""
+        return tuple(self.js("return ['UndoEdit', 'RedoEdit'].map((id) => !document.getElementById(id).disabled)"))
+
+    def test_events_while_a_point_is_held_end_its_move_first(self):
+        for event, after in HELD_EVENTS:
+            with self.subTest(event=event):
+                self.open("#join=0.5")
+                before = self.text("PatchText")
+                self.click("EditPoints")
+                x, y, _, _ = self.marks()[9]
+                ax, ay = self.at_picture(x, y)
+                self.pointer(("down", ax, ay, "left"), ("move", ax + 15, ay + 5), ("move", ax + 30, ay + 10))
+                moved = self.text("PatchText")
+                self.assertNotEqual(moved, before)
+                # The move held can be undone already.
+                self.assertEqual(self.undo_redo(), (True, False))
+                if event == "a link":
+                    self.js("location.hash = 'join=0.7'")
+                    self.wait_for("return document.getElementById('JoinValue').textContent === '0.7'")
+                    self.assertEqual(self.text("PatchText"), self.printed("--join", "0.7"))
+                elif event == "E":
+                    self.keys("e")
+                    self.assertFalse(self.js("return document.getElementById('EditPoints').checked"))
+                    self.assertEqual(self.marks(), [])
+                elif event == "Ctrl+Z":
+                    self.keys("+Control", "z", "-Control")
+                else:
+                    self.focus("Start_Button")
+                    self.keys("Enter")
+                history = [before, moved] + ([self.text("PatchText")] if after == "brought" else [])
+                now = {"before": 0, "moved": 1, "brought": 2}[after]
+                self.assertEqual(self.text("PatchText"), history[now])
+                # The rest of the gesture moves nothing.
+                self.pointer(("move", ax + 60, ay + 40), ("up", "left"))
+                self.assertEqual(self.text("PatchText"), history[now])
+                self.assertEqual(self.angles(), ("20", "30"))
+                self.assert_data_drawn()
+                # Every step is there, the move's its own.
+                for i in range(now, 0, -1):
+                    self.click("UndoEdit")
+                    self.assertEqual(self.text("PatchText"), history[i - 1], f"undone to {i - 1}")
+                for i in range(1, len(history)):
+                    self.click("RedoEdit")
+                    self.assertEqual(self.text("PatchText"), history[i], f"redone to {i}")
+                self.assertEqual(self.undo_redo(), (True, False))
+
+    def test_the_arrows_move_the_last_point_their_way(self):
+        self.open()
+        self.click("Start_Button")
+        default, _ = self.data()
+        self.focus("Image")
+        self.keys("e", "+Shift", "n", "-Shift")
+        self.assertTrue(self.said().startswith("point 24 (patch 2, row 3, column 3): "), self.said())
+        for keys, dx, dy in POINT_KEYS:
+            with self.subTest(keys=keys):
+                x, y, _, kind = self.marks()[23]
+                self.assertEqual(kind, 2, "selected")
+                self.keys(*keys)
+                moved = self.marks()[23]
+                self.assertLess(abs(moved[0] - x - dx), 1, moved)
+                self.assertLess(abs(moved[1] - y - dy), 1, moved)
+        points, _ = self.data()
+        self.assertEqual([n for n in range(24) if points[n] != default[n]], [23])
+        self.assertEqual(self.angles(), ("20", "30"))
+        self.assert_data_drawn()
+        # Its mark dragged, it lands under the pointer.
+        x, y, _, _ = self.marks()[23]
+        self.grab((x, y), (x - 20, y + 14))
+        self.assertAlmostEqual(self.marks()[23][0], x - 20, delta=1.5)
+        self.assertAlmostEqual(self.marks()[23][1], y + 14, delta=1.5)
+        self.assert_data_drawn()
+
+    def test_data_differing_only_in_the_last_point_are_taken(self):
+        printed = self.printed()
+        lines = printed.splitlines()
+        last = max(i for i, line in enumerate(lines) if line.strip() and not line.startswith(("#", "join")))
+        x, y, z = lines[last].split()[:3]
+        lines[last] = f"{x} {y} {float(z) + 7:g}"
+        changed = "\n".join(lines) + "\n"
+        path = self.patch_path("last.txt", changed)
+        points = [line.split()[:3] for line in lines
+                  if line.strip() and not line.startswith(("#", "join"))]
+        for way in ("applied text", "link"):
+            with self.subTest(way=way):
+                self.open()
+                self.click("Start_Button")
+                if way == "link":
+                    self.js("location.hash = arguments[0]", "patches=" + "_".join(sum(points, [])))
+                    self.wait_for("return document.getElementById('PatchText').value !== arguments[0]", printed)
+                else:
+                    self.paste_patches(changed)
+                self.assertEqual(self.data()[0][23], points[23])
+                self.assert_picture(*OPENING, options=("--patches", path))
+                self.assertEqual(self.undo_redo(), (True, False))
+                self.click("UndoEdit")
+                self.assertEqual(self.text("PatchText"), printed)
+                self.assert_picture(*OPENING)
+
+    def test_undo_and_redo_can_be_pressed_exactly_when_there_is_a_step(self):
+        self.open()
+        self.assertEqual(self.undo_redo(), (False, False))
+        self.click("Start_Button")
+        self.click("EditPoints")
+        self.assertEqual(self.undo_redo(), (False, False))
+
+        def drag():
+            x, y, _, _ = self.marks()[5]
+            self.grab((x, y), (x + 20, y - 10))
+
+        def key_move():
+            self.focus("Image")
+            self.keys("ArrowRight")
+
+        def k():
+            self.focus("JoinSlider")
+            self.keys("ArrowLeft")
+
+        def link():
+            self.js("location.hash = 'join=0.6'")
+            self.wait_for("return document.getElementById('JoinValue').textContent === '0.6'")
+
+        # Each change from nothing to undo: one step, and redo is gone.
+        for name, change in (("a drag", drag), ("a key move", key_move), ("K", k),
+                             ("Apply", lambda: self.paste_patches(patch_file(3, 0.8))), ("a link", link)):
+            with self.subTest(change=name):
+                change()
+                self.assertEqual(self.undo_redo(), (True, False))
+                self.focus("Start_Button")
+                self.keys("+Control", "z", "-Control")
+                self.assertEqual(self.undo_redo(), (False, True))
+                self.click("RedoEdit")
+                self.assertEqual(self.undo_redo(), (True, False))
+                self.click("UndoEdit")
+                self.assertEqual(self.undo_redo(), (False, True))
+        # The program's own points, after the link's data redone.
+        self.focus("Image")
+        self.keys("+Control", "y", "-Control")
+        self.click("OwnPoints")
+        self.assertEqual(self.undo_redo(), (True, False))
+        self.click("UndoEdit")
+        self.assertEqual(self.undo_redo(), (True, True))
+        self.click("UndoEdit")
+        self.assertEqual(self.undo_redo(), (False, True))
+
+    def test_the_live_region_keeps_what_it_said_until_the_next_point(self):
+        self.open()
+        self.click("Start_Button")
+        self.focus("Image")
+        self.keys("e", "n")
+        said = self.said()
+        self.assertTrue(said.startswith("point 1 (patch 1, row 0, column 0): "), said)
+        steps = [
+            ("an angle stepped", lambda: (self.focus("SpinEditAlfa"), self.keys("ArrowUp"))),
+            ("a bound typed", lambda: self.paste("EditX1", "-250")),
+            ("Start", lambda: self.click("Start_Button")),
+            ("K", lambda: (self.focus("JoinSlider"), self.keys("ArrowLeft"))),
+            ("the view turned by a key", lambda: (self.focus("Image"), self.keys("e", "ArrowLeft", "e"))),
+            ("a link", lambda: self.js("location.hash = 'beta=40'")),
+        ]
+        for name, step in steps:
+            with self.subTest(step=name):
+                step()
+                self.settle()
+                self.assertEqual(self.said(), said)
+        self.focus("Image")
+        self.keys("n")
+        self.assertTrue(self.said().startswith("point 2 (patch 1, row 0, column 1): "), self.said())
+
+    def test_letter_keys_work_with_caps_lock_and_shift(self):
+        self.open()
+        self.click("Start_Button")
+        self.focus("Image")
+        # Caps Lock: E, N as capitals without Shift; Shift+N as a small n with it.
+        self.press_key("E")
+        self.assertTrue(self.js("return document.getElementById('EditPoints').checked"))
+        self.press_key("N")
+        self.assertTrue(self.said().startswith("point 1 "), self.said())
+        self.press_key("n", shift=True)
+        self.assertTrue(self.said().startswith("point 24 "), self.said())
+        self.press_key("E")
+        self.assertFalse(self.js("return document.getElementById('EditPoints').checked"))
+        # F with Shift, and with Caps Lock (a script's key, which a browser
+        # does not let take the whole screen: the window is filled instead).
+        self.keys("+Shift", "f", "-Shift")
+        self.wait_for("return QuiltmereScale.fullScreen")
+        self.keys("+Shift", "f", "-Shift")
+        self.wait_for("return !QuiltmereScale.fullScreen")
+        for key, shift in (("F", False), ("f", True)):
+            with self.subTest(key=key, shift=shift):
+                self.press_key(key, shift)
+                self.wait_for("return QuiltmereScale.fullScreen")
+                self.press_key(key, shift)
+                self.wait_for("return !QuiltmereScale.fullScreen")
 
     # -- the Patches section -------------------------------------------------
 
