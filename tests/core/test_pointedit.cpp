@@ -323,10 +323,12 @@ TEST(PointEdit, TheJoinsDerivedPointsMoveTheRowTheyComeFrom) {
               1)
         << mark;
   // The circle's own move does the same, should it be asked for.
-  const TPoint3D target = PlainMarkPoint(rig.Panel.Data(), 14);
+  const TPoint3D was = DataPoint(crease, 14);
+  const TPoint3D target{was.x + 10, was.y - 20, was.z + 30};
   const TPatchData moved = MoveMark(crease, rig.View, DataPointCount + 2, target);
-  EXPECT_EQ(DataPoint(moved, 14).x, target.x);
-  EXPECT_EQ(DataPoint(moved, 10).x, DataPoint(crease, 10).x);
+  TPatchData expected = crease;
+  DataPoint(expected, 14) = target;
+  EXPECT_TRUE(SameBits(moved, expected)) << PatchFileText(moved);
 }
 
 TEST(PointEdit, ShiftMovesAPointUpAndDownOnly) {
