@@ -475,8 +475,8 @@ private slots:
   }
 
   // Each arrow moves the selected point its way on the picture, a picture
-  // pixel (Shift: ten): Up up, Down down. Shift+N from none selects point
-  // 24, the last.
+  // pixel (Shift: ten): Up up, Down down; Page Up raises it, Page Down
+  // lowers it. Shift+N from none selects point 24, the last.
   void theArrowsMoveTheSelectedPointTheirWay() {
     QVERIFY(StartEditing());
     Key(Qt::Key_N, Qt::ShiftModifier);
@@ -503,6 +503,13 @@ private slots:
                               .arg(after.X - before.X)
                               .arg(after.Y - before.Y)));
     }
+    // Page Up raises it along z, Page Down lowers it, by a pixel's span
+    // (1.2 at this view, kept to whole units).
+    const double z = DataPoint(Panel().Data(), DataPointCount - 1).z;
+    Key(Qt::Key_PageUp);
+    QCOMPARE(DataPoint(Panel().Data(), DataPointCount - 1).z, z + 1);
+    Key(Qt::Key_PageDown, Qt::ShiftModifier);
+    QCOMPARE(DataPoint(Panel().Data(), DataPointCount - 1).z, z + 1 - 12);
     QCOMPARE(Differing(DescribedPatches, Panel().Data()).section(QLatin1Char(':'), 0, 0),
              QStringLiteral("23"));
     QCOMPARE(Panel().SpinEditAlfa->text(), QStringLiteral("20"));

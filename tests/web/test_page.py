@@ -1563,6 +1563,12 @@ class Page(unittest.TestCase):
                 moved = self.marks()[23]
                 self.assertLess(abs(moved[0] - x - dx), 1, moved)
                 self.assertLess(abs(moved[1] - y - dy), 1, moved)
+        # Page Up raises it along z, Page Down lowers it.
+        z = float(self.data()[0][23][2])
+        self.keys("PageUp")
+        self.assertGreater(float(self.data()[0][23][2]), z)
+        self.keys("+Shift", "PageDown", "-Shift")
+        self.assertLess(float(self.data()[0][23][2]), z)
         points, _ = self.data()
         self.assertEqual([n for n in range(24) if points[n] != default[n]], [23])
         self.assertEqual(self.angles(), ("20", "30"))
