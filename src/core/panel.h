@@ -186,7 +186,9 @@ public:
   bool MovingPoint() const { return Grab.has_value(); }
   // A key pressed with the picture focused (OnPicture), or elsewhere outside
   // a text box (then only undo and redo): E toggles edit mode; Ctrl+Z undoes
-  // and Ctrl+Shift+Z or Ctrl+Y redoes; Escape ends a point's move. In edit
+  // and Ctrl+Shift+Z or Ctrl+Y redoes; Escape puts a held point back; while
+  // a point is held the other keys wait for the release but E and undo and
+  // redo, which end its move first. In edit
   // mode, N and Shift+N select the next and previous point, the arrow keys
   // move the selected one a picture pixel's span in the plane facing the
   // viewer (with Shift ten), Page Up and Page Down raise and lower it along
@@ -195,7 +197,9 @@ public:
   // did anything.
   TPanelOutcome Key(const TKeyPress& Pressed, bool OnPicture);
   // Undo and redo the data set's changes (TDataHistory); each draws the
-  // data set as "Start" draws it, once the grids are built.
+  // data set as "Start" draws it, once the grids are built. A point held
+  // ends its move first, as a change of its own (as "Start", a data set, K,
+  // a link and edit mode turned off do), so Undo undoes the move itself.
   TPanelOutcome Undo();
   TPanelOutcome Redo();
   // A point held and moved counts as a change to undo already (Undo ends
