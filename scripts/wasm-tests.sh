@@ -13,8 +13,8 @@ export NODE_PATH=/usr/share/nodejs
 cmake --build "$desktop" --target start_parity
 # This Node loads a module's .wasm through fetch unless told not to.
 node=$(command -v node)
-# The code is compiled at -O3 (the page's at -O2: the arithmetic is the
-# same at either, as no flag here relaxes it); linking at -O1 leaves out
+# The engine is compiled at -O3 (the page's at -O2, the tests' own code at
+# -O1: the arithmetic is the same at each, as no flag here relaxes it); linking at -O1 leaves out
 # the whole-module optimiser, which takes most of the build's time here and
 # hardly speeds the tests (the page's own build keeps it).
 emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-O1 \
