@@ -21,6 +21,7 @@
 #include "animation.h"
 #include "faultmessage.h"
 #include "options.h"
+#include "paneldesign.h"
 #include "patchdata.h"
 #include "patchfile.h"
 #include "picturefile.h"
@@ -125,11 +126,8 @@ TPatches PointsPatches(const py::array_t<double, py::array::c_style | py::array:
   for (int n = 0; n < DataPointCount; ++n) {
     const double x = at(n, 0), y = at(n, 1), z = at(n, 2);
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-      const TDataPointPlace place = DataPointPlace(n);
-      throw py::value_error("patches: point " + std::to_string(n) + " (patch " +
-                            std::to_string(place.Patch) + ", row " + std::to_string(place.Row) +
-                            ", column " + std::to_string(place.Column) +
-                            ") has a coordinate that is not finite");
+      throw py::value_error("patches: points[" + std::to_string(n) + "], " + DataPointName(n) +
+                            ", has a coordinate that is not finite");
     }
     DataPoint(patches.Data, n) = {x, y, z};
   }
@@ -297,6 +295,9 @@ PYBIND11_MODULE(_quiltmere, m) {
   m.attr("WIDTH") = PictureWidth;
   m.attr("HEIGHT") = PictureHeight;
   m.attr("POINT_COUNT") = DataPointCount;
+  m.attr("JOIN_MIN") = JoinDesign.Min;
+  m.attr("JOIN_MAX") = JoinDesign.Max;
+  m.attr("JOIN_STEP") = JoinDesign.Step;
   m.def("options", &Options, py::arg("args"));
   m.def("format_of_file_name", [](const std::string& Name) -> std::optional<std::string> {
     const std::optional<TPictureFormat> format = FormatOfFileName(QString::fromStdString(Name));

@@ -21,7 +21,9 @@ def explore(alfa=20, beta=30, x1=-300, x2=300, y1=-300, *, y2=306, patches=None,
     angle = dict(min=_quiltmere.MIN_ANGLE, max=_quiltmere.MAX_ANGLE, continuous_update=True)
     alfa_slider = ipywidgets.IntSlider(value=int(alfa), description="Alfa", **angle)
     beta_slider = ipywidgets.IntSlider(value=int(beta), description="Beta", **angle)
-    k_slider = ipywidgets.FloatSlider(value=k, min=min(0.0, k), max=max(2.0, k), step=0.05,
+    # The page's K slider: its range (widened to hold K) and its step.
+    k_slider = ipywidgets.FloatSlider(value=k, min=min(_quiltmere.JOIN_MIN, k),
+                                      max=max(_quiltmere.JOIN_MAX, k), step=_quiltmere.JOIN_STEP,
                                       description="K", continuous_update=True)
     image = ipywidgets.Image(format="png")
     fault = ipywidgets.Label()

@@ -17,6 +17,12 @@ const TPatchData DescribedPatches = {
     1,
 };
 
+std::string DataPointName(int N) {
+  const TDataPointPlace at = DataPointPlace(N);
+  return "point " + std::to_string(N + 1) + " (patch " + std::to_string(at.Patch) + ", row " +
+         std::to_string(at.Row) + ", column " + std::to_string(at.Column) + ")";
+}
+
 double JoinCoordinate(double Edge, double Inner, double K) {
   // K = 1 mirrors row 2 through the shared boundary row, so the derivative
   // across the boundary is the same on both sides.

@@ -60,6 +60,10 @@ constexpr TDataPointPlace DataPointPlace(int N) {
   return N < 16 ? TDataPointPlace{1, N / 4, N % 4} : TDataPointPlace{2, N / 4 - 2, N % 4};
 }
 
+// Point N as every message names it, counting from 1 as a patch file's
+// reader does: "point 8 (patch 1, row 1, column 3)" for N = 7.
+std::string DataPointName(int N);
+
 // Point N of Data in file order, to read or to fill in.
 inline const TPoint3D& DataPoint(const TPatchData& Data, int N) {
   const TDataPointPlace at = DataPointPlace(N);

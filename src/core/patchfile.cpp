@@ -14,13 +14,6 @@ namespace {
 
 constexpr int PointCount = DataPointCount;
 
-// Where point N (0 to 23) of the file goes, for messages.
-std::string PointName(int N) {
-  const TDataPointPlace at = DataPointPlace(N);
-  return "point " + std::to_string(N + 1) + " (patch " + std::to_string(at.Patch) + ", row " +
-         std::to_string(at.Row) + ", column " + std::to_string(at.Column) + ")";
-}
-
 std::uint64_t Bits(double Value) {
   std::uint64_t bits;
   std::memcpy(&bits, &Value, sizeof bits);
@@ -139,7 +132,7 @@ public:
     }
     if (Points < PointCount) {
       Fail(endColumn, "the file ends after " + std::to_string(Points) + " point" +
-                          (Points == 1 ? "" : "s") + ", before " + PointName(Points) +
+                          (Points == 1 ? "" : "s") + ", before " + DataPointName(Points) +
                           "; a patch file holds " + std::to_string(PointCount) + " points x y z");
       return std::nullopt;
     }
@@ -232,11 +225,11 @@ private:
       xyz[k] = *v;
     }
     if (words.size() < 3)
-      return Fail(end, PointName(Points) + " has " + std::to_string(words.size()) + " number" +
+      return Fail(end, DataPointName(Points) + " has " + std::to_string(words.size()) + " number" +
                            (words.size() == 1 ? "" : "s") + "; a point is three numbers x y z");
     if (words.size() > 3)
       return Fail(words[3].Column, Quoted(words[3].Text) + " after the x y z of " +
-                                       PointName(Points) + "; a point is three numbers");
+                                       DataPointName(Points) + "; a point is three numbers");
     DataPoint(Data, Points) = {xyz[0], xyz[1], xyz[2]};
     ++Points;
     return true;

@@ -164,9 +164,6 @@ TPatchData MoveMark(const TPatchData& Data, const TView3D& View, int Mark,
 }
 
 std::string PointText(const TPatchData& Data, int N) {
-  const TDataPointPlace at = DataPointPlace(N);
   const TPoint3D& p = DataPoint(Data, N);
-  return "point " + std::to_string(N + 1) + " (patch " + std::to_string(at.Patch) + ", row " +
-         std::to_string(at.Row) + ", column " + std::to_string(at.Column) +
-         "): " + ExactDecimal(p.x) + " " + ExactDecimal(p.y) + " " + ExactDecimal(p.z);
+  return DataPointName(N) + ": " + ExactDecimal(p.x) + " " + ExactDecimal(p.y) + " " + ExactDecimal(p.z);
 }
