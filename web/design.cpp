@@ -102,7 +102,6 @@ std::string Design() {
                        .Add("ownPoints", JsonString(EditDesign.OwnPoints))
                        .Add("undo", JsonString(EditDesign.Undo))
                        .Add("redo", JsonString(EditDesign.Redo))
-                       .Add("markHalfSide", JsonNumber(MarkHalfSide))
                        .Close())
       .Add("join", TJsonList('{')
                        .Add("min", JsonNumber(JoinDesign.Min))

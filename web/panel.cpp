@@ -31,6 +31,7 @@
 #include "bitmapchange.h"
 #include "faultmessage.h"
 #include "json.h"
+#include "markpixels.h"
 #include "panel.h"
 #include "patchdata.h"
 #include "patchfile.h"
@@ -68,6 +69,9 @@ struct TPagePanel {
   // The point marks handed out (PointMarks): per mark its X, Y in picture
   // coordinates, its colour as 0xRRGGBB and its kind (MarkKind).
   std::array<double, std::size_t{MarkCount} * 4> Marks{};
+  // The marks' pixels handed out (MarkRuns): per run its X, Y in the
+  // marks' canvas's pixels, its width and its colour as 0xRRGGBB.
+  std::vector<std::int32_t> Runs;
 };
 
 // A mark's kind, as the script reads it: bits for derived and selected.
@@ -274,6 +278,17 @@ EMSCRIPTEN_KEEPALIVE int PointMarks() {
   return static_cast<int>(marks.size());
 }
 EMSCRIPTEN_KEEPALIVE double* MarkTable() { return Page->Marks.data(); }
+// The pixels of the marks on a canvas of Across pixels to a picture pixel
+// and Ratio to a CSS pixel, into the table at RunTable(): their number.
+EMSCRIPTEN_KEEPALIVE int MarkRuns(double Across, double Ratio) {
+  std::vector<std::int32_t>& out = Page->Runs;
+  out.clear();
+  for (const TPointMark& mark : Page->Panel.Marks())
+    for (const TMarkRun& run : MarkRuns(mark, Across, Ratio))
+      out.insert(out.end(), {run.X, run.Y, run.Width, run.Colour.R << 16 | run.Colour.G << 8 | run.Colour.B});
+  return static_cast<int>(out.size() / 4);
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t* RunTable() { return Page->Runs.data(); }
 EMSCRIPTEN_KEEPALIVE const char* Undo() { return OutcomeJson(Page->Panel.Undo()); }
 EMSCRIPTEN_KEEPALIVE const char* Redo() { return OutcomeJson(Page->Panel.Redo()); }
 EMSCRIPTEN_KEEPALIVE int CanUndo() { return Page->Panel.CanUndo() ? 1 : 0; }

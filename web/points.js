@@ -12,7 +12,6 @@
   const context = overlay.getContext("2d");
   // page.run runs a panel event and shows its outcome.
   let engine = null, page = null;
-  let halfSide = 0; // a mark's half side in CSS pixels
   let across = 0; // device pixels of the overlay per picture pixel
 
   // The overlay laid exactly over the picture, in device pixels.
@@ -40,35 +39,25 @@
     return new Float64Array(engine.memory(), engine.MarkTable(), 4 * count);
   }
 
-  // The marks as the engine gives them: a data point a hollow square, the
-  // selected one filled, a point the join sets a hollow circle; each on
-  // whole device pixels around its place.
+  // The marks as the engine gives them, whole device pixels of the overlay
+  // (the desktop paints the same): a data point a hollow square, the
+  // selected one filled, a point the join sets a hollow circle, each with a
+  // white rim.
   function paint() {
     context.clearRect(0, 0, overlay.width, overlay.height);
-    const marks = markTable();
+    const count = engine.MarkRuns(across, window.devicePixelRatio || 1);
     // Without marks the layer is not shown at all: the picture is then
     // composed exactly as without it.
-    if (overlay.hidden !== (marks.length === 0)) overlay.hidden = marks.length === 0;
-    const ratio = window.devicePixelRatio || 1;
-    const half = halfSide * ratio;
-    const pen = Math.max(1, Math.round(ratio));
-    context.lineWidth = pen;
-    for (let m = 0; m < marks.length / 4; ++m) {
-      const x = marks[4 * m] * across, y = marks[4 * m + 1] * across;
-      const colour = "#" + marks[4 * m + 2].toString(16).padStart(6, "0");
-      const kind = marks[4 * m + 3];
-      const left = Math.floor(x - half), top = Math.floor(y - half);
-      const side = Math.ceil(x + half) - left;
-      context.strokeStyle = context.fillStyle = colour;
-      if (kind & 1) {
-        context.beginPath();
-        context.arc(left + side / 2, top + side / 2, (side - pen) / 2, 0, 2 * Math.PI);
-        context.stroke();
-      } else if (kind & 2) {
-        context.fillRect(left, top, side, side);
-      } else {
-        context.strokeRect(left + pen / 2, top + pen / 2, side - pen, side - pen);
+    if (overlay.hidden !== (count === 0)) overlay.hidden = count === 0;
+    // Filling the table may grow the engine's memory: its buffer is taken after.
+    const runs = new Int32Array(engine.memory(), engine.RunTable(), 4 * count);
+    let colour = -1;
+    for (let r = 0; r < 4 * count; r += 4) {
+      if (runs[r + 3] !== colour) {
+        colour = runs[r + 3];
+        context.fillStyle = "#" + colour.toString(16).padStart(6, "0");
       }
+      context.fillRect(runs[r], runs[r + 1], runs[r + 2], 1);
     }
   }
 
@@ -91,6 +80,8 @@
       engine = {
         PointMarks: number("PointMarks"),
         MarkTable: number("MarkTable"),
+        MarkRuns: page.engineFunction("MarkRuns", "number", ["number", "number"]),
+        RunTable: number("RunTable"),
         Editing: number("Editing"),
         PointsGrabbable: number("PointsGrabbable"),
         CanUndo: number("CanUndo"),
@@ -98,7 +89,6 @@
         memory: () => module.HEAPU8.buffer,
       };
       const edit = page.design.edit;
-      halfSide = edit.markHalfSide;
       $("EditLabel").textContent = edit.toggle;
       $("EditHelp").textContent = edit.help;
       $("EditNotYet").textContent = edit.notYet;

@@ -101,9 +101,9 @@ QImage* PixelsInPlace(QPainter& Painter, int& Ratio, QPoint& Offset) {
 }
 
 // Where the marks lie on the widget, their outline's pens included.
-QRegion MarksRegion(const std::vector<TPointMark>& Marks, double Side) {
+QRegion MarksRegion(const std::vector<TPointMark>& Marks, double Side, double Ratio) {
   QRegion region;
-  for (const TPointMark& mark : Marks) region += MarkBounds(mark, Side);
+  for (const TPointMark& mark : Marks) region += MarkBounds(mark, Side, Ratio);
   return region;
 }
 
@@ -129,7 +129,8 @@ QRect TImage::PictureRect() const {
 QRegion TImage::Sync() {
   QRegion changed;
   if (Marks != ShownMarks) {
-    changed += MarksRegion(ShownMarks, PixelSide()) + MarksRegion(Marks, PixelSide());
+    changed += MarksRegion(ShownMarks, PixelSide(), devicePixelRatioF()) +
+               MarksRegion(Marks, PixelSide(), devicePixelRatioF());
     ShownMarks = Marks;
   }
   if (!Picture) return changed;
@@ -180,5 +181,5 @@ void TImage::paintEvent(QPaintEvent* Event) {
     Screen.setDevicePixelRatio(devicePixelRatioF());
     painter.drawImage(QPointF(0, 0), Screen);
   }
-  PaintMarks(painter, Marks, PixelSide());
+  PaintMarks(painter, Marks, PixelSide(), devicePixelRatioF());
 }

@@ -1,48 +1,28 @@
 #include "pointmarks.h"
 
 #include <QPainter>
-#include <QPen>
+#include <QRect>
 #include <cmath>
 
-namespace {
+#include "markpixels.h"
 
-// The square a mark's outline follows: centred on the pixel that holds the
-// mark's place, whole pixels throughout, so the outline is one crisp line
-// at any zoom.
-QRect MarkBox(const TPointMark& Mark, double Side) {
-  const int half = static_cast<int>(MarkHalfSide);
-  const int x = static_cast<int>(std::floor(Mark.X * Side));
-  const int y = static_cast<int>(std::floor(Mark.Y * Side));
-  return {x - half, y - half, 2 * half, 2 * half};
+QRect MarkBounds(const TPointMark& Mark, double Side, double Ratio) {
+  const TMarkSquare square = MarkSquare(Mark, Side * Ratio, Ratio);
+  // Whole widget pixels over the square's device pixels.
+  const int left = static_cast<int>(std::floor(square.Left / Ratio));
+  const int top = static_cast<int>(std::floor(square.Top / Ratio));
+  const int right = static_cast<int>(std::ceil((square.Left + square.Side) / Ratio));
+  const int bottom = static_cast<int>(std::ceil((square.Top + square.Side) / Ratio));
+  return {left, top, right - left, bottom - top};
 }
 
-// The widest pen a mark is painted with: its white rim.
-constexpr int RimWidth = 3;
-
-}  // namespace
-
-QRect MarkBounds(const TPointMark& Mark, double Side) {
-  // Half the rim's width beyond the outline on each side, one more for the
-  // pixel a line on the box's right and bottom edges takes.
-  return MarkBox(Mark, Side).adjusted(-RimWidth, -RimWidth, RimWidth, RimWidth);
-}
-
-void PaintMarks(QPainter& Painter, const std::vector<TPointMark>& Marks, double Side) {
+void PaintMarks(QPainter& Painter, const std::vector<TPointMark>& Marks, double Side, double Ratio) {
   Painter.save();
   Painter.setRenderHint(QPainter::Antialiasing, false);
-  for (const TPointMark& mark : Marks) {
-    const QColor colour(mark.Colour.R, mark.Colour.G, mark.Colour.B);
-    const QRect box = MarkBox(mark, Side);
-    // A white rim first, so that a mark stands out from the lines of its
-    // own colour that meet at its point.
-    for (const QPen& pen : {QPen(Qt::white, RimWidth), QPen(colour, 1)}) {
-      Painter.setPen(pen);
-      Painter.setBrush(mark.Selected && pen.color() == colour ? QBrush(colour) : QBrush(Qt::NoBrush));
-      if (mark.Derived)
-        Painter.drawEllipse(box);
-      else
-        Painter.drawRect(box);
-    }
-  }
+  // Device pixels: each run fills whole ones.
+  Painter.scale(1 / Ratio, 1 / Ratio);
+  for (const TPointMark& mark : Marks)
+    for (const TMarkRun& run : MarkRuns(mark, Side * Ratio, Ratio))
+      Painter.fillRect(QRect(run.X, run.Y, run.Width, 1), QColor(run.Colour.R, run.Colour.G, run.Colour.B));
   Painter.restore();
 }

@@ -105,6 +105,8 @@ const TEditDesign EditDesign{
     "Press Start first: the points can be grabbed once both patches are drawn.",
     "Use the program's own points", "Undo", "Redo"};
 
+const TMarkDesign MarkDesign{4, 1, 1, {255, 255, 255}};
+
 const TJoinDesign JoinDesign{
     0, 2, 0.01, "Join K",
     "1 joins the patches smoothly; another K keeps the tangent plane only, 0 makes a crease; "

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry.h"
 #include "spinrules.h"
 
 // The panel's form font.
@@ -102,3 +103,14 @@ struct TEditDesign {
   const char* Redo;
 };
 extern const TEditDesign EditDesign;
+
+// The marks of the points being edited, in logical pixels at any zoom: half
+// the side of a mark's square (and the radius of a derived point's circle),
+// the width of its outline, and the width of the rim on either side of the
+// outline that keeps it apart from the lines of its own colour, and the
+// rim's colour. The outline is in the point's net's colour (markpixels.h).
+struct TMarkDesign {
+  double HalfSide, Pen, Rim;
+  TColour RimColour;
+};
+extern const TMarkDesign MarkDesign;

@@ -36,9 +36,6 @@ constexpr int DerivedMarkCount = 4;
 constexpr int MarkCount = DataPointCount + DerivedMarkCount;
 constexpr bool IsDerivedMark(int Mark) { return Mark >= DataPointCount; }
 
-// Half the side of a mark's square, in logical pixels.
-constexpr double MarkHalfSide = 4;
-
 struct TPointMark {
   int Mark = 0;
   // Where it lies, in picture coordinates.

@@ -9,6 +9,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineF>
 #include <QSignalSpy>
@@ -247,6 +251,71 @@ private slots:
     QCOMPARE(Difference(Image()->grab().toImage().convertToFormat(QImage::Format_RGB32), picture,
                         QStringLiteral("edit mode off")),
              QString());
+  }
+
+  // Each kind of mark (a data point, the selected one, a point the join
+  // sets) takes on the screen the pixels the page's marks take too
+  // (tests/scenarios/marks.json) at zoom 1 and 2, around the device pixel
+  // that holds its place. Checked on marks no other mark comes near.
+  void marksTakeTheSharedPixels_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("zoom 1") << 1;
+    QTest::newRow("zoom 2") << 2;
+  }
+  void marksTakeTheSharedPixels() {
+    QFETCH(int, zoom);
+    QFile file(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+               QStringLiteral("/../scenarios/marks.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject shapes = QJsonDocument::fromJson(file.readAll()).object();
+    ClickStart();
+    QVERIFY(ActivateView());
+    Draw3D->SetScale(zoom);
+    if (Draw3D->Scale() != zoom) QSKIP("the screen has no room for the zoom");
+    const QImage plain = Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = plain.devicePixelRatio();
+    const QJsonObject art = shapes.value(QString::number(ratio)).toObject();
+    if (art.isEmpty()) QSKIP("no shared marks at this ratio of device pixels");
+    const double across = Side() * ratio;
+    const int reach = art.value(QStringLiteral("square")).toArray().size() / 2;
+    auto centre = [&](const TPointMark& m) {
+      return QPoint(int(std::floor(m.X * across)), int(std::floor(m.Y * across)));
+    };
+    auto alone = [&](const TPointMark& m) {
+      for (const TPointMark& other : Image()->Marks) {
+        const QPoint d = centre(other) - centre(m);
+        if (other.Mark != m.Mark && std::max(std::abs(d.x()), std::abs(d.y())) <= 2 * reach) return false;
+      }
+      return true;
+    };
+    Key(Qt::Key_E);
+    QStringList checked;
+    for (int next = 0; next <= DataPointCount; ++next) {
+      const QImage screen = Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      for (const TPointMark& m : Image()->Marks) {
+        const QString kind = m.Selected  ? QStringLiteral("selected")
+                             : m.Derived ? QStringLiteral("circle")
+                                         : QStringLiteral("square");
+        if (checked.contains(kind) || !alone(m)) continue;
+        const QJsonArray rows = art.value(kind).toArray();
+        const QRgb colour = qRgb(m.Colour.R, m.Colour.G, m.Colour.B);
+        for (int row = 0; row < rows.size(); ++row) {
+          const QString cells = rows[row].toString();
+          for (int column = 0; column < cells.size(); ++column) {
+            const QPoint at = centre(m) + QPoint(column - reach, row - reach);
+            const char cell = cells[column].toLatin1();
+            const QRgb wanted = cell == '#' ? colour : cell == 'w' ? qRgb(255, 255, 255) : plain.pixel(at);
+            QVERIFY2(screen.pixel(at) == wanted,
+                     qPrintable(QStringLiteral("%1 %2 at row %3, column %4").arg(kind).arg(m.Mark).arg(row).arg(column)));
+          }
+        }
+        checked << kind;
+      }
+      if (checked.size() == 3) break;
+      Key(Qt::Key_N);  // the next point selected
+    }
+    checked.sort();
+    QCOMPARE(checked.join(QLatin1Char(' ')), QStringLiteral("circle selected square"));
   }
 
   // A point dragged with real mouse events: a data point moves in the plane

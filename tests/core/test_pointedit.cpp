@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datahistory.h"
+#include "markpixels.h"
 #include "panel.h"
 #include "patchfile.h"
 #include "picture_difference.h"
@@ -89,6 +90,69 @@ double Distance(TPoint2D A, double X, double Y) { return std::hypot(A.X - X, A.Y
 // Whether V is a whole multiple of Step as a short decimal prints it: no
 // more digits after the point than Step has.
 bool KeptTo(double V, double Step) { return RoundToStep(V, Step) == V; }
+
+// A mark's runs drawn as rows of text over its square: '#' its colour, 'w'
+// white, '.' untouched; an overlap or a run beyond the square shows as '!'.
+std::vector<std::string> MarkArt(const TPointMark& Mark, double Across, double Ratio) {
+  const TMarkSquare square = MarkSquare(Mark, Across, Ratio);
+  std::vector<std::string> art(static_cast<std::size_t>(square.Side),
+                               std::string(static_cast<std::size_t>(square.Side), '.'));
+  for (const TMarkRun& run : MarkRuns(Mark, Across, Ratio))
+    for (int x = run.X; x < run.X + run.Width; ++x) {
+      const int row = run.Y - square.Top, column = x - square.Left;
+      if (row < 0 || row >= square.Side || column < 0 || column >= square.Side) return {"!"};
+      char& at = art[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      at = at != '.' ? '!' : run.Colour == Mark.Colour ? '#' : run.Colour == TColour{255, 255, 255} ? 'w' : '?';
+    }
+  return art;
+}
+
+// The three marks, one logical pixel a device pixel: a 9-pixel outline
+// around the centre pixel with a pixel of white on either side; the
+// selected square filled; the derived point's circle the pixels whose
+// centres lie 3.5 to 4.5 from the centre pixel's.
+TEST(PointMarkPixels, TheThreeMarksAtOneDevicePixelALogicalOne) {
+  const TPointMark square{.X = 10.5, .Y = 20.5, .Colour = {200, 0, 0}};
+  const std::vector<std::string> hollow = {
+      "wwwwwwwwwww", "w#########w", "w#wwwwwww#w", "w#w.....w#w", "w#w.....w#w", "w#w.....w#w",
+      "w#w.....w#w", "w#w.....w#w", "w#wwwwwww#w", "w#########w", "wwwwwwwwwww"};
+  EXPECT_EQ(MarkArt(square, 1, 1), hollow);
+  std::vector<std::string> filled(11, "w#########w");
+  filled.front() = filled.back() = "wwwwwwwwwww";
+  EXPECT_EQ(MarkArt({.X = 10.5, .Y = 20.5, .Colour = {0, 0, 200}, .Selected = true}, 1, 1), filled);
+  EXPECT_EQ(MarkArt({.X = 10.5, .Y = 20.5, .Colour = {0, 0, 200}, .Derived = true}, 1, 1),
+            (std::vector<std::string>{"...wwwww...", "..w#####w..", ".w##www##w.", "w##w...w##w",
+                                      "w#w.....w#w", "w#w.....w#w", "w#w.....w#w", "w##w...w##w",
+                                      ".w##www##w.", "..w#####w..", "...wwwww..."}));
+  // Centred on the device pixel that holds the place, at any zoom.
+  for (const double across : {1.0, 2.0, 3.0}) {
+    const TMarkSquare at = MarkSquare(square, across, 1);
+    EXPECT_EQ(at.Left + 5, static_cast<int>(std::floor(10.5 * across))) << across;
+    EXPECT_EQ(at.Top + 5, static_cast<int>(std::floor(20.5 * across))) << across;
+    EXPECT_EQ(at.Side, 11);
+  }
+}
+
+// More device pixels to a logical one: every length of the design grows
+// with them, in whole device pixels, and the runs never overlap.
+TEST(PointMarkPixels, LengthsGrowWithTheDevicePixelsInWholePixels) {
+  struct TCase {
+    double Ratio;
+    int Half, Pen;  // in device pixels
+  };
+  for (const TCase c : {TCase{1, 4, 1}, TCase{1.25, 5, 1}, TCase{1.5, 6, 2}, TCase{2, 8, 2},
+                        TCase{3, 12, 3}}) {
+    SCOPED_TRACE(c.Ratio);
+    const std::vector<std::string> art = MarkArt({.X = 7.2, .Y = 3.9, .Colour = {200, 0, 0}}, 3, c.Ratio);
+    const int side = 2 * (c.Half + c.Pen) + 1;  // the rim as wide as the outline
+    ASSERT_EQ(art.size(), static_cast<std::size_t>(side));
+    // The middle row: rim, outline, rim, the inside, and the same mirrored.
+    const std::string rim(static_cast<std::size_t>(c.Pen), 'w'), pen(static_cast<std::size_t>(c.Pen), '#');
+    const std::string inside(static_cast<std::size_t>(side - 6 * c.Pen), '.');
+    EXPECT_EQ(art[static_cast<std::size_t>(side / 2)], rim + pen + rim + inside + rim + pen + rim);
+    for (int row = 0; row < c.Pen; ++row) EXPECT_EQ(art[static_cast<std::size_t>(row)], std::string(static_cast<std::size_t>(side), 'w'));
+  }
+}
 
 TEST(PointEdit, StepsArePowersOfTenNotWiderThanAPixel) {
   const struct {

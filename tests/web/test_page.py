@@ -18,6 +18,7 @@ import hashlib
 import http.server
 import io
 import json
+import math
 import os
 import pathlib
 import random
@@ -39,6 +40,8 @@ WIDTH, HEIGHT = 500, 505
 WHITE = bytes([255, 255, 255, 255]) * (WIDTH * HEIGHT)
 # The walk through the panel that the desktop's test runs too.
 SCENARIOS = os.path.join(clients.HERE, "..", "scenarios", "panel.json")
+# The pixels of each kind of mark, which the view window's test holds too.
+MARK_PIXELS = os.path.join(clients.HERE, "..", "scenarios", "marks.json")
 PANEL_TEXTS = ("EditX1", "EditX2", "EditY1", "EditY2", "SpinEditAlfa", "SpinEditBeta")
 ARROW_KEYS = {"Up": "ArrowUp", "Down": "ArrowDown", "Left": "ArrowLeft", "Right": "ArrowRight"}
 AXE = os.path.join(clients.HERE, "node_modules", "axe-core", "axe.min.js")
@@ -2305,7 +2308,8 @@ class Page(unittest.TestCase):
             self.js("document.getElementById('FullScreen').click()")
             self.wait_for("return !QuiltmereScale.fullScreen")
             if "emulate" in self.client.can:
-                # Two device pixels per CSS pixel: a mark takes twice as many.
+                # Two device pixels per CSS pixel: a mark takes twice as
+                # many, its white rim too.
                 self.client.emulate(1100, 800, 2, mobile=False)
                 self.open()
                 self.click("Start_Button")
@@ -2314,10 +2318,63 @@ class Page(unittest.TestCase):
                 x, y, colour, _ = self.marks()[5]
                 self.assertEqual(self.overlay_pixel(int(x * scale - 8), int(y * scale)),
                                  [colour >> 16, colour >> 8 & 255, colour & 255, 255])
-                self.assertEqual(self.overlay_pixel(int(x * scale - 10), int(y * scale))[3], 0)
+                self.assertEqual(self.overlay_pixel(int(x * scale - 10), int(y * scale)), [255] * 4)
+                self.assertEqual(self.overlay_pixel(int(x * scale - 11), int(y * scale))[3], 0)
         finally:
             if "emulate" in self.client.can:
                 self.client.plain_screen()
+            self.client.resize(clients.WIDTH, clients.HEIGHT)
+
+    def mark_art(self, left, top, side, colour):
+        """The marks canvas's square of SIDE device pixels at LEFT, TOP as
+        rows of text: '#' COLOUR, 'w' white, '.' nothing, '?' anything else."""
+        return self.js("""const [left, top, side, colour] = arguments;
+            const d = document.getElementById('Marks').getContext('2d').getImageData(left, top, side, side).data;
+            const rows = [];
+            for (let r = 0; r < side; ++r) {
+              let row = "";
+              for (let c = 0; c < side; ++c) {
+                const i = 4 * (r * side + c), rgb = d[i] << 16 | d[i + 1] << 8 | d[i + 2];
+                row += d[i + 3] === 0 ? "." : d[i + 3] !== 255 ? "?" : rgb === colour ? "#" : rgb === 0xFFFFFF ? "w" : "?";
+              }
+              rows.push(row);
+            }
+            return rows;""", left, top, side, colour)
+
+    def test_each_kind_of_mark_takes_the_shared_pixels_at_zoom_1_and_2(self):
+        # A data point, the selected one and a point the join sets take the
+        # pixels the view window's marks take (tests/scenarios/marks.json)
+        # around the device pixel that holds their place; checked on marks
+        # no other mark comes near.
+        with open(MARK_PIXELS, encoding="utf-8") as f:
+            shapes = json.load(f)
+        try:
+            for width, height, zoom in ((clients.WIDTH, clients.HEIGHT, 1), (1600, 1250, 2)):
+                with self.subTest(zoom=zoom):
+                    self.client.resize(width, height)
+                    self.open()
+                    self.click("Start_Button")
+                    self.click("EditPoints")
+                    self.focus("Image")
+                    shown = self.shown_scale()
+                    self.assertEqual(shown["scale"], zoom)
+                    art = shapes[f"{shown['ratio']:g}"]
+                    reach = len(art["square"]) // 2
+                    across = zoom * shown["ratio"]
+                    checked = {}
+                    for _ in range(25):  # the 24 data points in turn
+                        marks = self.marks()
+                        centres = [(math.floor(x * across), math.floor(y * across)) for x, y, _, _ in marks]
+                        for (cx, cy), (_, _, colour, kind) in zip(centres, marks):
+                            name = "selected" if kind & 2 else "circle" if kind & 1 else "square"
+                            near = sum(max(abs(cx - ox), abs(cy - oy)) <= 2 * reach for ox, oy in centres)
+                            if name not in checked and near == 1:
+                                checked[name] = self.mark_art(cx - reach, cy - reach, 2 * reach + 1, colour)
+                        if len(checked) == 3:
+                            break
+                        self.keys("n")
+                    self.assertEqual(checked, {name: art[name] for name in ("square", "selected", "circle")})
+        finally:
             self.client.resize(clients.WIDTH, clients.HEIGHT)
 
     def test_without_the_fullscreen_api_the_picture_fills_the_window(self):
