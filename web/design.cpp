@@ -3,8 +3,9 @@
 // text, accessible name and description, a spin edit's value and, for a
 // label, its font and the control it names; the form's font; the angles'
 // help, range, step, arrows and repeat times; the picture's summary and
-// turning help; editing points' texts and the marks' size; the join factor's
-// slider; the titles of both windows.
+// turning help; editing points' texts and its commands' keys as
+// aria-keyshortcuts writes them; the join factor's slider; the titles of
+// both windows.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -13,8 +14,8 @@
 #include "json.h"
 #include "panel.h"
 #include "paneldesign.h"
+#include "panelkeys.h"
 #include "patchfile.h"
-#include "pointedit.h"
 #include "spinrules.h"
 
 namespace {
@@ -31,6 +32,10 @@ const char* KindName(TControlKind Kind) {
 }
 
 std::string Number(long Value) { return std::to_string(Value); }
+
+std::string AriaKeys(TPanelCommand Command) {
+  return JsonString(CommandKeysText(Command, TKeyWords::Aria));
+}
 
 std::string Font(const char* Family, int Height) {
   return TJsonList('{').Add("family", JsonString(Family)).Add("height", Number(Height)).Close();
@@ -97,11 +102,16 @@ std::string Design() {
                           .Close())
       .Add("edit", TJsonList('{')
                        .Add("toggle", JsonString(EditDesign.Toggle))
-                       .Add("help", JsonString(EditDesign.Help))
+                       .Add("help", JsonString(EditHelp()))
                        .Add("notYet", JsonString(EditDesign.NotYet))
                        .Add("ownPoints", JsonString(EditDesign.OwnPoints))
                        .Add("undo", JsonString(EditDesign.Undo))
                        .Add("redo", JsonString(EditDesign.Redo))
+                       .Add("keys", TJsonList('{')
+                                        .Add("toggle", AriaKeys(TPanelCommand::EditPoints))
+                                        .Add("undo", AriaKeys(TPanelCommand::Undo))
+                                        .Add("redo", AriaKeys(TPanelCommand::Redo))
+                                        .Close())
                        .Close())
       .Add("join", TJsonList('{')
                        .Add("min", JsonNumber(JoinDesign.Min))

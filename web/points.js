@@ -95,6 +95,9 @@
       $("OwnPoints").textContent = edit.ownPoints;
       $("UndoEdit").textContent = edit.undo;
       $("RedoEdit").textContent = edit.redo;
+      $("EditPoints").setAttribute("aria-keyshortcuts", edit.keys.toggle);
+      $("UndoEdit").setAttribute("aria-keyshortcuts", edit.keys.undo);
+      $("RedoEdit").setAttribute("aria-keyshortcuts", edit.keys.redo);
       $("EditPoints").addEventListener("change", () => page.run("SetEditing", $("EditPoints").checked ? 1 : 0));
       $("OwnPoints").addEventListener("click", () => page.run("UseOwnPoints"));
       $("UndoEdit").addEventListener("click", () => page.run("Undo"));

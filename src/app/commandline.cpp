@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "panelkeys.h"
 #include "patchfile.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitUsage = 2;
 
-const char* const Help =
+const char* const HelpBeforeKeys =
     "Usage: quiltmere [OPTION]...\n"
     "Show two bicubic Bezier patches joined with continuous first derivatives.\n"
     "\n"
@@ -26,8 +27,10 @@ const char* const Help =
     "Editing points, in the view window: E turns edit mode on and off; drag a\n"
     "marked point to move it (Shift: up and down only), Escape puts it back.\n"
     "N and Shift+N pick the next and previous point, the arrow keys move it\n"
-    "(Shift: ten times as far), Page Up and Page Down raise and lower it.\n"
-    "Ctrl+Z undoes, Ctrl+Shift+Z or Ctrl+Y redoes. Ctrl+S saves the points to\n"
+    "(Shift: ten times as far), Page Up and Page Down raise and lower it.\n";
+// The keys of undo and redo come between (panelkeys.h).
+const char* const HelpAfterKeys =
+    " redoes. Ctrl+S saves the points to\n"
     "the patch file they came from (or asks for one), Ctrl+Shift+S asks.\n"
     "\n"
     "Options:\n"
@@ -92,7 +95,10 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, QString*
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   if (!parser.parse(arguments)) return UsageError(parser.errorText());
   if (parser.isSet(help)) {
-    std::fputs(Help, stdout);
+    const std::string help = HelpBeforeKeys + CommandKeysText(TPanelCommand::Undo, TKeyWords::Help) +
+                             " undoes, " + CommandKeysText(TPanelCommand::Redo, TKeyWords::Help) +
+                             HelpAfterKeys;
+    std::fputs(help.c_str(), stdout);
     return ExitOk;
   }
   if (parser.isSet(version)) {

@@ -8,6 +8,7 @@
 #include "image.h"
 #include "panel.h"
 #include "paneldesign.h"
+#include "panelkeynames.h"
 
 TEditCommands::TEditCommands(TDraw3D* Window, TPanel& EditPanel, TShow ShowOutcome)
     : QObject(Window),
@@ -25,20 +26,18 @@ TEditCommands::TEditCommands(TDraw3D* Window, TPanel& EditPanel, TShow ShowOutco
     std::function<TPanelOutcome()> Run;
   };
   const TCommand commands[] = {
-      {EditAction, "EditPoints", {Qt::Key_E}, [this] { return Panel.SetEditing(EditAction->isChecked()); }},
-      {UndoAction, "Undo", {Qt::CTRL | Qt::Key_Z}, [this] { return Panel.Undo(); }},
-      {RedoAction,
-       "Redo",
-       {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
-       [this] { return Panel.Redo(); }},
+      {EditAction, "EditPoints", CommandShortcuts(TPanelCommand::EditPoints),
+       [this] { return Panel.SetEditing(EditAction->isChecked()); }},
+      {UndoAction, "Undo", CommandShortcuts(TPanelCommand::Undo), [this] { return Panel.Undo(); }},
+      {RedoAction, "Redo", CommandShortcuts(TPanelCommand::Redo), [this] { return Panel.Redo(); }},
       {OwnPointsAction, "UseOwnPoints", {}, [this] { return Panel.UseOwnPoints(); }},
   };
   auto* line = new QAction(Window);
   line->setSeparator(true);
   Window->addAction(line);
   EditAction->setCheckable(true);
-  EditAction->setToolTip(QString::fromUtf8(EditDesign.Help));
-  EditAction->setStatusTip(QString::fromUtf8(EditDesign.Help));
+  EditAction->setToolTip(QString::fromStdString(EditHelp()));
+  EditAction->setStatusTip(QString::fromStdString(EditHelp()));
   for (const TCommand& c : commands) {
     c.Action->setObjectName(QLatin1String(c.Name));
     c.Action->setShortcuts(c.Keys);

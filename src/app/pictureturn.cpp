@@ -11,28 +11,7 @@
 #include "image.h"
 #include "mousepress.h"
 #include "panel.h"
-
-namespace {
-
-struct TKeyName {
-  int Key;
-  const char* Name;
-};
-
-constexpr TKeyName KeyNames[] = {
-    {Qt::Key_E, "E"},         {Qt::Key_N, "N"},           {Qt::Key_Y, "Y"},
-    {Qt::Key_Z, "Z"},         {Qt::Key_Left, "Left"},     {Qt::Key_Right, "Right"},
-    {Qt::Key_Up, "Up"},       {Qt::Key_Down, "Down"},     {Qt::Key_PageUp, "PageUp"},
-    {Qt::Key_PageDown, "PageDown"}, {Qt::Key_Escape, "Escape"},
-};
-
-}  // namespace
-
-const char* PanelKeyName(int QtKey) {
-  for (const TKeyName& k : KeyNames)
-    if (k.Key == QtKey) return k.Name;
-  return nullptr;
-}
+#include "panelkeynames.h"
 
 TPictureTurn::TPictureTurn(QWidget* TurnWindow, TImage* TurnPicture, TPanel& TurnPanel,
                            TShow ShowOutcome)
@@ -132,8 +111,7 @@ bool TPictureTurn::KeyEvent(QEvent* Event) {
   // A key of the panel's comes here, not to the menu's shortcut that names
   // it: Ctrl+Z, E and the others go to the panel alone.
   if (Event->type() == QEvent::ShortcutOverride) {
-    const bool undoKey = press.Name == "Z" || press.Name == "Y";
-    if (press.Control && !undoKey) return false;
+    if (press.Control && !CommandOf(press)) return false;
     key->accept();
     return true;
   }

@@ -56,7 +56,3 @@ private:
   // must not start another.
   bool Showing = false;
 };
-
-// The name the panel knows a key by (TKeyPress), from Qt's key code; null
-// for a key the panel has no use for.
-const char* PanelKeyName(int QtKey);

@@ -362,9 +362,10 @@ TPanelOutcome TPanel::Key(const TKeyPress& Pressed, bool OnPicture) {
   TPanelOutcome outcome;
   if (HasEnded) return outcome;
   const std::string_view name = Pressed.Name;
+  const std::optional<TPanelCommand> command = CommandOf(Pressed);
   if (Pressed.Control) {
-    if (name == "Z" && !Pressed.Shift) outcome = Undo();
-    else if (name == "Z" || name == "Y") outcome = Redo();
+    if (command == TPanelCommand::Undo) outcome = Undo();
+    else if (command == TPanelCommand::Redo) outcome = Redo();
     else return outcome;
     outcome.KeyUsed = true;
     return outcome;
@@ -377,7 +378,7 @@ TPanelOutcome TPanel::Key(const TKeyPress& Pressed, bool OnPicture) {
   }
   // While a point is held the other keys wait for the release, but E,
   // which turns edit mode off, and ends the move as the toggle does.
-  const bool toggle = name == "E" && !Pressed.Shift;
+  const bool toggle = command == TPanelCommand::EditPoints;
   if (Dragging() && !(toggle && Grab)) return outcome;
   if (toggle) {
     outcome = SetEditing(!EditMode);

@@ -17,6 +17,7 @@
 #include "datahistory.h"
 #include "fpfault.h"
 #include "paneldesign.h"
+#include "panelkeys.h"
 #include "patchdata.h"
 #include "pointedit.h"
 #include "spinrules.h"
@@ -70,14 +71,6 @@ struct TPanelOutcome {
   bool TextChanged(TPanelField Field) const {
     return (ChangedTexts >> static_cast<int>(Field)) & 1u;
   }
-};
-
-// A key pressed, by name: "E", "N", "Y", "Z", "Left", "Right", "Up",
-// "Down", "PageUp", "PageDown", "Escape"; any other name does nothing.
-struct TKeyPress {
-  std::string_view Name;
-  bool Shift = false;
-  bool Control = false;
 };
 
 class TPanel {
@@ -185,8 +178,8 @@ public:
   TPanelOutcome CancelMove();
   bool MovingPoint() const { return Grab.has_value(); }
   // A key pressed with the picture focused (OnPicture), or elsewhere outside
-  // a text box (then only undo and redo): E toggles edit mode; Ctrl+Z undoes
-  // and Ctrl+Shift+Z or Ctrl+Y redoes; Escape puts a held point back; while
+  // a text box (then only undo and redo): the commands' keys (panelkeys.h)
+  // toggle edit mode, undo and redo; Escape puts a held point back; while
   // a point is held the other keys wait for the release but E and undo and
   // redo, which end its move first. In edit
   // mode, N and Shift+N select the next and previous point, the arrow keys

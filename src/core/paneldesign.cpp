@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "panelkeys.h"
 #include "patchdata.h"
 #include "view3d.h"
 
@@ -96,14 +97,20 @@ const TPictureDesign PictureDesign{
 
 const TEditDesign EditDesign{
     "Edit points", "Edit Points",
-    "Drag a marked point to move it in the plane facing you; hold Shift to move it up or down "
-    "only. The hollow round marks follow the join: dragging one moves the point of the first "
-    "patch it comes from. Keys on the picture: E edits points, N and Shift+N pick the next "
-    "and previous point, the arrow keys move it (Shift: ten times as far), Page Up and Page "
-    "Down raise and lower it, Escape puts a dragged point back, Ctrl+Z undoes and "
-    "Ctrl+Shift+Z redoes.",
     "Press Start first: the points can be grabbed once both patches are drawn.",
     "Use the program's own points", "Undo", "Redo"};
+
+std::string EditHelp() {
+  const auto keys = [](TPanelCommand Command) { return CommandKeysText(Command, TKeyWords::Help); };
+  return "Drag a marked point to move it in the plane facing you; hold Shift to move it up or "
+         "down only. The hollow round marks follow the join: dragging one moves the point of the "
+         "first patch it comes from. Keys on the picture: " +
+         keys(TPanelCommand::EditPoints) +
+         " edits points, N and Shift+N pick the next and previous point, the arrow keys move it "
+         "(Shift: ten times as far), Page Up and Page Down raise and lower it, Escape puts a "
+         "dragged point back, " +
+         keys(TPanelCommand::Undo) + " undoes and " + keys(TPanelCommand::Redo) + " redoes.";
+}
 
 const TMarkDesign MarkDesign{4, 1, 1, {255, 255, 255}};
 

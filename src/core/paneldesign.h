@@ -90,19 +90,19 @@ struct TJoinDesign {
 extern const TJoinDesign JoinDesign;
 
 // Editing points: the toggle's caption on the web page (a check box) and in
-// the view window's menu, its help (which names the keys), what it says
-// while no "Start" has built the grids, and the captions of the commands
-// that go with it.
+// the view window's menu, what it says while no "Start" has built the
+// grids, and the captions of the commands that go with it.
 struct TEditDesign {
   const char* Toggle;    // "Edit points"
   const char* MenuItem;  // "Edit Points"
-  const char* Help;
   const char* NotYet;
   const char* OwnPoints;
   const char* Undo;
   const char* Redo;
 };
 extern const TEditDesign EditDesign;
+// The toggle's help, which names the keys (the commands' from panelkeys.h).
+std::string EditHelp();
 
 // The marks of the points being edited, in logical pixels at any zoom: half
 // the side of a mark's square (and the radius of a derived point's circle),

@@ -9,11 +9,14 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "datahistory.h"
 #include "markpixels.h"
+#include "paneldesign.h"
+#include "panelkeys.h"
 #include "panel.h"
 #include "patchfile.h"
 #include "picture_difference.h"
@@ -152,6 +155,32 @@ TEST(PointMarkPixels, LengthsGrowWithTheDevicePixelsInWholePixels) {
     EXPECT_EQ(art[static_cast<std::size_t>(side / 2)], rim + pen + rim + inside + rim + pen + rim);
     for (int row = 0; row < c.Pen; ++row) EXPECT_EQ(art[static_cast<std::size_t>(row)], std::string(static_cast<std::size_t>(side), 'w'));
   }
+}
+
+// The commands' keys, exactly as listed (Shift and Ctrl both as given);
+// the help and the page's hints name every one but Ctrl+Shift+Y.
+TEST(PanelKeys, EachCommandTakesItsKeysExactly) {
+  struct TCase {
+    TKeyPress Press;
+    std::optional<TPanelCommand> Command;
+  };
+  const TCase cases[] = {
+      {{"E"}, TPanelCommand::EditPoints},   {{"E", true}, std::nullopt},
+      {{"E", false, true}, std::nullopt},   {{"Z", false, true}, TPanelCommand::Undo},
+      {{"Z"}, std::nullopt},                {{"Z", true}, std::nullopt},
+      {{"Z", true, true}, TPanelCommand::Redo}, {{"Y", false, true}, TPanelCommand::Redo},
+      {{"Y", true, true}, TPanelCommand::Redo}, {{"Y"}, std::nullopt},
+      {{"N", false, true}, std::nullopt},   {{"Escape", false, true}, std::nullopt},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CommandOf(c.Press), c.Command)
+        << c.Press.Name << (c.Press.Shift ? " Shift" : "") << (c.Press.Control ? " Ctrl" : "");
+  EXPECT_EQ(CommandKeysText(TPanelCommand::EditPoints, TKeyWords::Aria), "E");
+  EXPECT_EQ(CommandKeysText(TPanelCommand::Undo, TKeyWords::Aria), "Control+Z");
+  EXPECT_EQ(CommandKeysText(TPanelCommand::Redo, TKeyWords::Aria), "Control+Shift+Z Control+Y");
+  EXPECT_NE(EditHelp().find(" E edits points,"), std::string::npos) << EditHelp();
+  EXPECT_NE(EditHelp().find(", Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redoes."), std::string::npos)
+      << EditHelp();
 }
 
 TEST(PointEdit, StepsArePowersOfTenNotWiderThanAPixel) {

@@ -1289,6 +1289,10 @@ class Page(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('EditLabel').textContent"), "Edit points")
         self.assertFalse(self.js("return document.getElementById('EditPoints').checked"))
         self.assertEqual(self.js("return getComputedStyle(document.getElementById('Marks')).pointerEvents"), "none")
+        # The commands' keys, as the panel takes them.
+        self.assertEqual(self.js("""return ['EditPoints', 'UndoEdit', 'RedoEdit'].map((id) =>
+                                      document.getElementById(id).getAttribute('aria-keyshortcuts'));"""),
+                         ["E", "Control+Z", "Control+Shift+Z Control+Y"])
         # Before "Start": on, but nothing to grab, and the page says why.
         self.click("EditPoints")
         self.assertTrue(self.js("return document.getElementById('EditPoints').checked"))
