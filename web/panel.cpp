@@ -111,7 +111,7 @@ void CopyPicture() {
   const TView3D& view = Page->View;
   const int width = view.ImageWidth();
   const int height = view.ImageHeight();
-  TPixelRect part{width, height, 0, 0};
+  TPixelRect part;
   for (int r = 0; r < height; ++r) {
     const std::uint8_t* in = view.Bitmap.ScanLine(r);
     int rowLeft = width, rowRight = 0;
@@ -140,21 +140,9 @@ void CopyPicture() {
       rowLeft = std::min(rowLeft, c);
       rowRight = c + 1;
     }
-    if (rowLeft < rowRight) {
-      part.Left = std::min(part.Left, rowLeft);
-      part.Right = std::max(part.Right, rowRight);
-      part.Top = std::min(part.Top, r);
-      part.Bottom = r + 1;
-    }
+    part = Union(part, {rowLeft, r, rowRight, r + 1});
   }
-  if (part.Empty()) return;
-  TPixelRect& written = Page->Written;
-  if (written.Empty()) {
-    written = part;
-    return;
-  }
-  written = {std::min(written.Left, part.Left), std::min(written.Top, part.Top),
-             std::max(written.Right, part.Right), std::max(written.Bottom, part.Bottom)};
+  Page->Written = Union(Page->Written, part);
 }
 
 const char* HandOut(std::string Text) {

@@ -1,5 +1,6 @@
 #include "bitmapchange.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -29,4 +30,11 @@ TPixelRect ChangedRect(const TBitmap& Before, const TBitmap& After) {
     changed.Bottom = r + 1;
   }
   return changed.Empty() ? TPixelRect{} : changed;
+}
+
+TPixelRect Union(const TPixelRect& A, const TPixelRect& B) {
+  if (A.Empty()) return B.Empty() ? TPixelRect{} : B;
+  if (B.Empty()) return A;
+  return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+          std::max(A.Bottom, B.Bottom)};
 }

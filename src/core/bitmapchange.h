@@ -19,3 +19,6 @@ struct TPixelRect {
 // between Before and After: empty when the two are the same, the whole of
 // After when their sizes differ.
 TPixelRect ChangedRect(const TBitmap& Before, const TBitmap& After);
+
+// The smallest rectangle that holds both A and B; an empty one adds nothing.
+TPixelRect Union(const TPixelRect& A, const TPixelRect& B);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "bitmapchange.h"
 #include "fullwrite.h"
 
 namespace {
@@ -60,42 +61,17 @@ bool TGifAnimation::Add(const TBitmap& Bitmap) {
   if (W == 0 || H == 0) return Fail(QStringLiteral("the picture is empty"));
   if (Count > 0 && (W != Width || H != Height))
     return Fail(QStringLiteral("a frame differs in size from the first"));
-  const std::size_t row = 3 * static_cast<std::size_t>(W);
 
-  // The rectangle that changed: all of the first frame.
-  int top = 0, bottom = H - 1, left = 0, right = W - 1;
-  if (Count > 0) {
-    auto sameRow = [&](int r) {
-      return std::memcmp(Bitmap.ScanLine(r), &Previous[r * row], row) == 0;
-    };
-    while (top < H && sameRow(top)) ++top;
-    if (top == H) {
-      // Nothing changed: the shortest frame GIF has, one pixel as it was.
-      top = bottom = left = right = 0;
-    } else {
-      while (sameRow(bottom)) --bottom;
-      left = W - 1;
-      right = 0;
-      for (int r = top; r <= bottom; ++r) {
-        const std::uint8_t* now = Bitmap.ScanLine(r);
-        const std::uint8_t* before = &Previous[r * row];
-        auto same = [&](std::ptrdiff_t c) {
-          return std::memcmp(now + 3 * c, before + 3 * c, 3) == 0;
-        };
-        int c = 0;
-        while (c < left && same(c)) ++c;
-        left = std::min(left, c);
-        c = W - 1;
-        while (c > right && same(c)) --c;
-        right = std::max(right, c);
-      }
-    }
-  }
+  // The rectangle that changed: all of the first frame; when nothing
+  // changed, the shortest frame GIF has, one pixel as it was.
+  TPixelRect changed = Count > 0 ? ChangedRect(Previous, Bitmap) : TPixelRect{0, 0, W, H};
+  if (changed.Empty()) changed = {0, 0, 1, 1};
+  const int top = changed.Top, bottom = changed.Bottom - 1, left = changed.Left;
 
   // Its pixels as colour numbers, all of them: a line drawing that moves
   // leaves few pixels as they were, and marking those transparent would
   // break the runs of background and make the frame larger.
-  const int w = right - left + 1, h = bottom - top + 1;
+  const int w = changed.Right - left, h = changed.Bottom - top;
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
   std::uint8_t* to = indices.data();
   int highest = 0;  // the highest colour number the frame uses
@@ -118,8 +94,7 @@ bool TGifAnimation::Add(const TBitmap& Bitmap) {
 
   if (Count == 0 && !Start(W, H)) return false;
   if (!PutFrame(left, top, w, h, highest, indices)) return false;
-  Previous.resize(row * H);
-  for (int r = 0; r < H; ++r) std::memcpy(&Previous[r * row], Bitmap.ScanLine(r), row);
+  Previous = Bitmap;
   ++Count;
   return true;
 }

@@ -53,7 +53,7 @@ private:
   GifFileType* Gif = nullptr;
   TPalette Palette;
   int GlobalColours = 0;  // the size of the file's colour table
-  std::vector<std::uint8_t> Previous;  // the last frame's BGR rows, packed
+  TBitmap Previous;  // the last frame
   int Width = 0, Height = 0, Count = 0;
   QString Why;
 };

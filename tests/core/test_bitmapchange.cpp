@@ -72,4 +72,27 @@ TEST(ChangedRect, SizesThatDifferChangeTheWholeNewPicture) {
   EXPECT_TRUE(ChangedRect(TBitmap{}, TBitmap{}).Empty());
 }
 
+// Two parts written one after the other: the part that holds both, an
+// empty part (however its edges lie) adding nothing.
+TEST(PixelRectUnion, HoldsBothPartsAndIgnoresAnEmptyOne) {
+  struct TCase {
+    const char* What;
+    TPixelRect A, B, Both;
+  };
+  const TCase cases[] = {
+      {"both empty", {}, {}, {}},
+      {"the first empty", {}, {3, 4, 5, 6}, {3, 4, 5, 6}},
+      {"the second empty", {3, 4, 5, 6}, {}, {3, 4, 5, 6}},
+      {"an empty part away from the origin", {3, 4, 5, 6}, {100, 100, 100, 200}, {3, 4, 5, 6}},
+      {"a part turned inside out", {500, 505, 0, 0}, {7, 8, 9, 10}, {7, 8, 9, 10}},
+      {"overlapping", {0, 0, 10, 10}, {5, 5, 20, 20}, {0, 0, 20, 20}},
+      {"apart", {400, 2, 401, 3}, {1, 500, 2, 505}, {1, 2, 401, 505}},
+      {"one inside the other", {0, 0, 500, 505}, {10, 10, 11, 11}, {0, 0, 500, 505}},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(Union(c.A, c.B), c.Both) << c.What;
+    EXPECT_EQ(Union(c.B, c.A), c.Both) << c.What << ", the other way round";
+  }
+}
+
 }  // namespace
