@@ -82,29 +82,40 @@ TPatchData Joined(const TPatches& Patches, std::optional<double> Join) {
   return data;
 }
 
-// A patch file's bytes read strictly: the data set, or why not in the
-// patch file reader's words ("NAME:LINE:COLUMN: what is wrong").
-std::pair<std::optional<TPatches>, std::string> ParsePatches(const py::bytes& Bytes,
+// Why a patch file does not read: the reader's message ("NAME:LINE:COLUMN:
+// what is wrong", or "cannot read 'NAME': reason") and, apart, its line and
+// column (None for a file that could not be read at all).
+using TPatchFault = std::tuple<std::string, std::optional<std::size_t>, std::optional<std::size_t>>;
+
+TPatchFault Fault(const std::string& Why, const TPatchFaultPlace& At) {
+  if (At.Line == 0) return {Why, std::nullopt, std::nullopt};
+  return {Why, At.Line, At.Column};
+}
+
+// A patch file's bytes read strictly: the data set, or why not.
+std::pair<std::optional<TPatches>, TPatchFault> ParsePatches(const py::bytes& Bytes,
                                                              const std::string& Name) {
   std::string why;
+  TPatchFaultPlace at;
   const std::string_view text = Bytes;
   std::optional<TPatchData> data;
   {
     py::gil_scoped_release unlocked;
-    data = ReadPatchText(text, Name, why);
+    data = ReadPatchText(text, Name, why, &at);
   }
-  if (!data) return {std::nullopt, why};
+  if (!data) return {std::nullopt, Fault(why, at)};
   return {TPatches{*data}, {}};
 }
 
-std::pair<std::optional<TPatches>, std::string> LoadPatchSet(const std::string& Path) {
+std::pair<std::optional<TPatches>, TPatchFault> LoadPatchSet(const std::string& Path) {
   std::string why;
+  TPatchFaultPlace at;
   std::optional<TPatchData> data;
   {
     py::gil_scoped_release unlocked;
-    data = LoadPatchFile(Path, why);
+    data = LoadPatchFile(Path, why, &at);
   }
-  if (!data) return {std::nullopt, why};
+  if (!data) return {std::nullopt, Fault(why, at)};
   return {TPatches{*data}, {}};
 }
 
@@ -147,8 +158,17 @@ py::array_t<double> PatchPoints(const TPatches& Patches) {
   return points;
 }
 
-std::optional<TPictureFormat> Format(const std::string& Name) {
-  return FormatNamed(QString::fromStdString(Name));
+// Format by its name; a ValueError for any other name.
+TPictureFormat Format(const std::string& Name) {
+  const std::optional<TPictureFormat> format = FormatNamed(QString::fromStdString(Name));
+  if (!format)
+    throw py::value_error("format: '" + Name + "' is not " + FormatNames().toStdString());
+  return *format;
+}
+
+void CheckScale(int Scale) {
+  if (!ScaleAllowed(Scale))
+    throw py::value_error("scale takes " + ScaleRule() + ", not " + std::to_string(Scale));
 }
 
 // One view drawn as "Start" draws it on a freshly started program; with
@@ -179,35 +199,22 @@ public:
     const int W = bitmap.Width(), H = bitmap.Height();
     py::array_t<std::uint8_t> rgb({H * Scale, W * Scale, 3});
     std::uint8_t* out = rgb.mutable_data();
-    const std::size_t row = static_cast<std::size_t>(W) * Scale * 3;
     py::gil_scoped_release unlocked;
-    for (int r = 0; r < H; ++r) {
-      const std::uint8_t* from = bitmap.ScanLine(r);
-      std::uint8_t* to = out + static_cast<std::size_t>(r) * Scale * row;
-      std::uint8_t* put = to;
-      for (int c = 0; c < W; ++c, from += 3)
-        for (int k = 0; k < Scale; ++k, put += 3) {
-          put[0] = from[2];
-          put[1] = from[1];
-          put[2] = from[0];
-        }
-      for (int k = 1; k < Scale; ++k) std::memcpy(to + k * row, to, row);
-    }
+    EnlargedRgb(bitmap, Scale, out, static_cast<std::size_t>(W) * Scale * 3);
     return rgb;
   }
 
   // The picture file's bytes, by the render tool's writers.
   py::bytes Encode(const std::string& FormatName, int Scale) const {
     CheckScale(Scale);
-    const std::optional<TPictureFormat> format = Format(FormatName);
-    if (!format) throw py::value_error("format: '" + FormatName + "' is not png, svg, pdf or gif");
+    const TPictureFormat format = Format(FormatName);
     QByteArray made;
     QString why;
     {
       py::gil_scoped_release unlocked;
       QBuffer buffer(&made);
       buffer.open(QIODevice::WriteOnly);
-      why = PutPicture({View->Bitmap, Lines}, *format, Scale, buffer);
+      why = PutPicture({View->Bitmap, Lines}, format, Scale, buffer);
     }
     if (!why.isEmpty()) throw std::runtime_error(why.toStdString());
     return py::bytes(made.constData(), static_cast<std::size_t>(made.size()));
@@ -217,20 +224,13 @@ public:
   // could not be written (the system's reason).
   std::string Save(const std::string& Path, const std::string& FormatName, int Scale) const {
     CheckScale(Scale);
-    const std::optional<TPictureFormat> format = Format(FormatName);
-    if (!format) throw py::value_error("format: '" + FormatName + "' is not png, svg, pdf or gif");
+    const TPictureFormat format = Format(FormatName);
     py::gil_scoped_release unlocked;
-    return SavePicture({View->Bitmap, Lines}, *format, Scale, QString::fromStdString(Path))
+    return SavePicture({View->Bitmap, Lines}, format, Scale, QString::fromStdString(Path))
         .toStdString();
   }
 
 private:
-  static void CheckScale(int Scale) {
-    if (Scale < 1 || Scale > MaxPictureScale)
-      throw py::value_error("scale takes a whole number from 1 to " +
-                            std::to_string(MaxPictureScale) + ", not " + std::to_string(Scale));
-  }
-
   std::unique_ptr<TView3D> View;
   TLineLog Lines;
   std::optional<FloatFaultKind> Fault;
@@ -245,9 +245,7 @@ Turntable(const TTexts& Texts, const std::vector<std::string>& Alfas,
           std::optional<double> Join, int Scale, int Delay) {
   if (static_cast<long>(Alfas.size()) * static_cast<long>(Betas.size()) > MaxFrames)
     throw py::value_error("the angles give more than " + std::to_string(MaxFrames) + " views");
-  if (Scale < 1 || Scale > MaxPictureScale)
-    throw py::value_error("scale takes a whole number from 1 to " +
-                          std::to_string(MaxPictureScale) + ", not " + std::to_string(Scale));
+  CheckScale(Scale);
   TRenderOptions options;
   options.Panel = PanelTexts(Texts);
   options.Alfas = Alfas;
@@ -290,6 +288,10 @@ Turntable(const TTexts& Texts, const std::vector<std::string>& Alfas,
 PYBIND11_MODULE(_quiltmere, m) {
   m.doc() = "The engine of Quiltmere: the exact picture of two joined bicubic patches.";
   m.attr("MAX_SCALE") = MaxPictureScale;
+  std::vector<std::string> formats;
+  for (const TPictureFormat f : PictureFormats()) formats.push_back(FormatName(f).toStdString());
+  m.attr("FORMATS") = py::tuple(py::cast(formats));
+  m.attr("FORMAT_EXTENSIONS") = FormatExtensions().toStdString();
   m.attr("MIN_ANGLE") = MinAngle;
   m.attr("MAX_ANGLE") = MaxAngle;
   m.attr("WIDTH") = PictureWidth;
@@ -298,7 +300,14 @@ PYBIND11_MODULE(_quiltmere, m) {
   m.attr("JOIN_MIN") = JoinDesign.Min;
   m.attr("JOIN_MAX") = JoinDesign.Max;
   m.attr("JOIN_STEP") = JoinDesign.Step;
+  // The panel's texts as the program starts with them.
+  const TPanelTexts designed;
+  m.attr("DESIGNED_TEXTS") = py::dict(py::arg("alfa") = designed.Alfa, py::arg("beta") = designed.Beta,
+                                      py::arg("x1") = designed.X1, py::arg("x2") = designed.X2,
+                                      py::arg("y1") = designed.Y1, py::arg("y2") = designed.Y2);
   m.def("options", &Options, py::arg("args"));
+  m.def("is_range_text", &IsRangeText, py::arg("text"));
+  m.def("range_text", &RangeText, py::arg("first"), py::arg("last"), py::arg("step"));
   m.def("format_of_file_name", [](const std::string& Name) -> std::optional<std::string> {
     const std::optional<TPictureFormat> format = FormatOfFileName(QString::fromStdString(Name));
     if (!format) return std::nullopt;

@@ -7,7 +7,7 @@ import warnings
 from . import _quiltmere
 from .patches import as_patches
 from .picture import FloatingPointFault, Picture, Turntable
-from .texts import options, text
+from .texts import DESIGNED, options, text
 
 
 def _request(alfa, beta, x1, x2, y1, y2, patches, join, scale, out, frame_ms=None):
@@ -18,15 +18,15 @@ def _request(alfa, beta, x1, x2, y1, y2, patches, join, scale, out, frame_ms=Non
     return texts, read, data
 
 
-def draw(alfa=20, beta=30, x1=-300, x2=300, y1=-300, *, y2=306, patches=None, join=None,
-         scale=1):
+def draw(alfa=DESIGNED["alfa"], beta=DESIGNED["beta"], x1=DESIGNED["x1"], x2=DESIGNED["x2"],
+         y1=DESIGNED["y1"], *, y2=DESIGNED["y2"], patches=None, join=None, scale=1):
     """Draws what "Start" draws on a freshly started program whose panel
     holds these texts (numbers or texts, read as the render tool reads
     them), from the program's own data set or patches, with K from join
     when given. Returns the Picture; a view whose drawing faults raises
     FloatingPointFault, which carries the picture as far as it was drawn."""
     for name, value in (("alfa", alfa), ("beta", beta)):
-        if isinstance(value, str) and ":" in value:
+        if isinstance(value, str) and _quiltmere.is_range_text(value):
             raise ValueError(f"{name} takes one angle, not the range {value!r}; "
                              "turntable() draws a run of views")
     texts, read, data = _request(alfa, beta, x1, x2, y1, y2, patches, join, scale, "picture.png")
@@ -43,7 +43,7 @@ def _angles(name, value):
     if isinstance(value, range):
         if len(value) == 0:
             raise ValueError(f"{name}: the range is empty")
-        return f"{value[0]}:{value[-1]}:{value.step}", None
+        return _quiltmere.range_text(value[0], value[-1], value.step), None
     if isinstance(value, (str, numbers.Real)):
         return text(name, value), None
     try:
@@ -59,8 +59,9 @@ def _angles(name, value):
     return str(int(angles[0])), [str(int(a)) for a in angles]
 
 
-def turntable(alfa=range(1, 361), beta=25, x1=-300, x2=300, y1=-300, *, y2=306, patches=None,
-              join=None, scale=1, frame_ms=40):
+def turntable(alfa=range(1, 361), beta=25, x1=DESIGNED["x1"], x2=DESIGNED["x2"],
+              y1=DESIGNED["y1"], *, y2=DESIGNED["y2"], patches=None, join=None, scale=1,
+              frame_ms=40):
     """The views (every beta for each alfa) as one animated GIF, looping
     forever: the bytes the render tool writes for the same texts. A view
     whose drawing faults is left out, with a warning; when every view

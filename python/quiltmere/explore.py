@@ -4,9 +4,11 @@ from . import _quiltmere
 from .drawing import draw
 from .patches import as_patches
 from .picture import FloatingPointFault
+from .texts import DESIGNED
 
 
-def explore(alfa=20, beta=30, x1=-300, x2=300, y1=-300, *, y2=306, patches=None, join=None,
+def explore(alfa=DESIGNED["alfa"], beta=DESIGNED["beta"], x1=DESIGNED["x1"],
+            x2=DESIGNED["x2"], y1=DESIGNED["y1"], *, y2=DESIGNED["y2"], patches=None, join=None,
             scale=1):
     """Sliders for Alfa, Beta (the panel's range) and K over the picture,
     redrawn as they move, with a fault's text under it. Needs ipywidgets

@@ -23,12 +23,9 @@ class PatchFileError(ValueError):
         self.column = column
 
 
-def _failure(why, name):
-    prefix = f"{name}:"
-    if why.startswith(prefix):
-        line, column, _ = why[len(prefix):].split(":", 2)
-        return PatchFileError(why, name, int(line), int(column))
-    return PatchFileError(why, name)
+def _failure(fault, name):
+    why, line, column = fault
+    return PatchFileError(why, name, line, column)
 
 
 class Patches:

@@ -5,7 +5,7 @@ import os
 
 from . import _quiltmere
 
-FORMATS = ("png", "svg", "pdf", "gif")
+FORMATS = _quiltmere.FORMATS
 
 
 class FloatingPointFault(ArithmeticError):
@@ -63,7 +63,7 @@ class Picture:
         if format is None:
             if by_name is None:
                 raise ValueError(f"path: cannot tell the format of {name!r}: the name must end "
-                                 "in .png, .svg, .pdf or .gif (or give format)")
+                                 f"in {_quiltmere.FORMAT_EXTENSIONS} (or give format)")
             format = by_name
         elif not isinstance(format, str) or format.lower() not in FORMATS:
             raise ValueError(f"format takes one of {', '.join(FORMATS)}, not {format!r}")

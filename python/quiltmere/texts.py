@@ -15,6 +15,9 @@ from . import _quiltmere
 # The panel's texts in the order the extension takes them.
 PANEL = ("alfa", "beta", "x1", "x2", "y1", "y2")
 ANGLES = ("alfa", "beta")
+# The panel's texts as the program starts with them, as the numbers they
+# are: the defaults of draw(), turntable() and explore().
+DESIGNED = {name: int(value) for name, value in _quiltmere.DESIGNED_TEXTS.items()}
 
 
 def argument_message(message):

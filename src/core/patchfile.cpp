@@ -99,7 +99,8 @@ struct TWord {
 
 class TReader {
 public:
-  TReader(std::string_view Name, std::string& Why) : Name(Name), Why(Why) {}
+  TReader(std::string_view Name, std::string& Why, TPatchFaultPlace* At)
+      : Name(Name), Why(Why), At(At) {}
 
   std::optional<TPatchData> Read(std::string_view Bytes) {
     if (Bytes.size() > MaxPatchFileBytes) {
@@ -145,6 +146,7 @@ private:
   bool Fail(std::size_t Column, const std::string& What) {
     Why = std::string(Name) + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +
           What;
+    if (At) *At = {Line, Column};
     return false;
   }
 
@@ -237,6 +239,7 @@ private:
 
   std::string_view Name;
   std::string& Why;
+  TPatchFaultPlace* At;
   std::size_t Line = 1;
   int Points = 0;
   double Join = 1;
@@ -256,12 +259,14 @@ std::optional<double> ReadPatchNumber(std::string_view Text, std::string& Why) {
 }
 
 std::optional<TPatchData> ReadPatchText(std::string_view Bytes, std::string_view Name,
-                                        std::string& Why) {
-  return TReader(Name, Why).Read(Bytes);
+                                        std::string& Why, TPatchFaultPlace* At) {
+  if (At) *At = {};
+  return TReader(Name, Why, At).Read(Bytes);
 }
 
 std::optional<TPatchData> ReadPatchStream(std::FILE* Stream, std::string_view Name,
-                                          std::string& Why) {
+                                          std::string& Why, TPatchFaultPlace* At) {
+  if (At) *At = {};
   std::string bytes;
   char chunk[65536];
   while (bytes.size() <= MaxPatchFileBytes) {
@@ -273,16 +278,18 @@ std::optional<TPatchData> ReadPatchStream(std::FILE* Stream, std::string_view Na
     Why = "cannot read '" + std::string(Name) + "': " + std::strerror(errno);
     return std::nullopt;
   }
-  return ReadPatchText(bytes, Name, Why);
+  return ReadPatchText(bytes, Name, Why, At);
 }
 
-std::optional<TPatchData> LoadPatchFile(const std::string& Path, std::string& Why) {
+std::optional<TPatchData> LoadPatchFile(const std::string& Path, std::string& Why,
+                                        TPatchFaultPlace* At) {
+  if (At) *At = {};
   std::FILE* file = std::fopen(Path.c_str(), "rb");
   if (!file) {
     Why = "cannot open '" + Path + "': " + std::strerror(errno);
     return std::nullopt;
   }
-  std::optional<TPatchData> data = ReadPatchStream(file, Path, Why);
+  std::optional<TPatchData> data = ReadPatchStream(file, Path, Why, At);
   std::fclose(file);
   return data;
 }

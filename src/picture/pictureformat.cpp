@@ -32,12 +32,22 @@ std::optional<TPictureFormat> FormatOfFileName(const QString& FileName) {
   return FormatNamed(name.mid(dot + 1));
 }
 
-QString FormatExtensions() {
+std::span<const TPictureFormat> PictureFormats() { return AllFormats; }
+
+namespace {
+
+// Every format's name with Before it, as a list for a message.
+QString Listed(const QString& Before) {
   QString list;
   const int n = static_cast<int>(std::size(AllFormats));
   for (int k = 0; k < n; ++k) {
     if (k > 0) list += QLatin1String(k == n - 1 ? " or " : ", ");
-    list += QLatin1Char('.') + FormatName(AllFormats[k]);
+    list += Before + FormatName(AllFormats[k]);
   }
   return list;
 }
+
+}  // namespace
+
+QString FormatExtensions() { return Listed(QStringLiteral(".")); }
+QString FormatNames() { return Listed(QString()); }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <optional>
+#include <span>
 
 enum class TPictureFormat { Png, Svg, Pdf, Gif };
 
@@ -16,5 +17,10 @@ std::optional<TPictureFormat> FormatNamed(const QString& Name);
 // nothing when the name has no extension or another one.
 std::optional<TPictureFormat> FormatOfFileName(const QString& FileName);
 
+// Every format's name, in the order of the enumeration.
+std::span<const TPictureFormat> PictureFormats();
+
 // ".png, .svg, .pdf or .gif": every format's extension, for messages.
 QString FormatExtensions();
+// "png, svg, pdf or gif": every format's name, for messages.
+QString FormatNames();

@@ -17,19 +17,8 @@ void RepeatRow(QImage& Image, int r, int Scale) {
 }
 
 QImage TrueColour(const TBitmap& Bitmap, int Scale) {
-  const int W = Bitmap.Width(), H = Bitmap.Height();
-  QImage image(W * Scale, H * Scale, QImage::Format_RGB888);
-  for (int r = 0; r < H; ++r) {
-    const std::uint8_t* from = Bitmap.ScanLine(r);
-    uchar* to = image.scanLine(r * Scale);
-    for (int c = 0; c < W; ++c, from += 3)
-      for (int k = 0; k < Scale; ++k, to += 3) {
-        to[0] = from[2];
-        to[1] = from[1];
-        to[2] = from[0];
-      }
-    RepeatRow(image, r, Scale);
-  }
+  QImage image(Bitmap.Width() * Scale, Bitmap.Height() * Scale, QImage::Format_RGB888);
+  EnlargedRgb(Bitmap, Scale, image.bits(), static_cast<std::size_t>(image.bytesPerLine()));
   return image;
 }
 
@@ -91,6 +80,25 @@ QImage Indexed(const TBitmap& Bitmap, int Scale) {
 }
 
 }  // namespace
+
+std::string ScaleRule() { return "a whole number from 1 to " + std::to_string(MaxPictureScale); }
+
+void EnlargedRgb(const TBitmap& Bitmap, int Scale, std::uint8_t* Out, std::size_t RowBytes) {
+  const int W = Bitmap.Width(), H = Bitmap.Height();
+  const std::size_t used = std::size_t{3} * static_cast<std::size_t>(W) * static_cast<std::size_t>(Scale);
+  for (int r = 0; r < H; ++r) {
+    const std::uint8_t* from = Bitmap.ScanLine(r);
+    std::uint8_t* first = Out + static_cast<std::size_t>(r) * static_cast<std::size_t>(Scale) * RowBytes;
+    std::uint8_t* to = first;
+    for (int c = 0; c < W; ++c, from += 3)
+      for (int k = 0; k < Scale; ++k, to += 3) {
+        to[0] = from[2];
+        to[1] = from[1];
+        to[2] = from[0];
+      }
+    for (int k = 1; k < Scale; ++k) std::memcpy(first + static_cast<std::size_t>(k) * RowBytes, first, used);
+  }
+}
 
 QImage PngImage(const TBitmap& Bitmap, int Scale) {
   if (Bitmap.Width() == 0 || Bitmap.Height() == 0) return {};

@@ -98,7 +98,7 @@ std::optional<int> ReadFrameMs(const std::string& Text, std::vector<std::string>
 
 std::optional<int> ReadScale(const std::string& Text) {
   const std::optional<std::int32_t> n = WholeNumber(Text);
-  if (!n || *n < 1 || *n > MaxPictureScale) return std::nullopt;
+  if (!n || !ScaleAllowed(*n)) return std::nullopt;
   return *n;
 }
 
@@ -167,11 +167,21 @@ bool ReadArguments(const std::vector<std::string>& Args, TGiven& Given,
   return true;
 }
 
-// The angles: a text with a colon is a range, anything else one view.
+}  // namespace
+
+bool IsRangeText(const std::string& Text) { return Text.find(':') != std::string::npos; }
+
+std::string RangeText(long From, long To, long Step) {
+  return std::to_string(From) + ":" + std::to_string(To) + ":" + std::to_string(Step);
+}
+
+namespace {
+
+// The angles: a range (IsRangeText), anything else one view.
 bool ResolveViews(const TPanelTexts& Panel, TRenderOptions& o, std::string& Why) {
   for (auto [name, text, values] : {std::tuple{"--alfa", &Panel.Alfa, &o.Alfas},
                                     std::tuple{"--beta", &Panel.Beta, &o.Betas}}) {
-    if (text->find(':') != std::string::npos) {
+    if (IsRangeText(*text)) {
       if (!ReadRange(name, *text, *values, Why)) return false;
       o.Ranges = true;
     } else {
@@ -193,7 +203,7 @@ bool ResolveFormat(const std::optional<std::string>& Format, TRenderOptions& o,
   if (Format) {
     named = FormatNamed(Q(*Format));
     if (!named) {
-      Why = "unknown format " + Quoted(*Format) + "; use png, svg, pdf or gif";
+      Why = "unknown format " + Quoted(*Format) + "; use " + FormatNames().toStdString();
       return false;
     }
   }
@@ -290,8 +300,7 @@ std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& A
   if (given.Scale) {
     const std::optional<int> n = ReadScale(*given.Scale);
     if (!n) {
-      Why = "--scale takes a whole number from 1 to " + std::to_string(MaxPictureScale) +
-            ", not " + Quoted(*given.Scale);
+      Why = "--scale takes " + ScaleRule() + ", not " + Quoted(*given.Scale);
       return std::nullopt;
     }
     o.Scale = *n;

@@ -40,6 +40,12 @@ struct TRenderOptions {
   std::vector<std::string> Warnings;  // for stderr; the run goes on
 };
 
+// An angle's text that is a range of views: one with a colon.
+bool IsRangeText(const std::string& Text);
+// The range of angles From to To in steps of Step, as --alfa and --beta
+// take it: "FROM:TO:STEP".
+std::string RangeText(long From, long To, long Step);
+
 // Reads the arguments (without the program name). Returns nothing and
 // names the problem in Why for a usage error.
 std::optional<TRenderOptions> ParseCommandLine(const std::vector<std::string>& Args,

@@ -57,11 +57,20 @@ std::string Points(int Count = 24) {
   return s;
 }
 
+// Why Text does not read, or "" when it does; the place given apart is
+// checked against the message's LINE:COLUMN.
 std::string Read(const std::string& Text, TPatchData* Data = nullptr) {
   std::string why;
-  const std::optional<TPatchData> data = ReadPatchText(Text, "f.txt", why);
+  TPatchFaultPlace at{99, 99};
+  const std::optional<TPatchData> data = ReadPatchText(Text, "f.txt", why, &at);
   if (data && Data) *Data = *data;
-  return data ? "" : why;
+  if (data) {
+    EXPECT_EQ(at.Line + at.Column, 0u) << "no place for a file that reads";
+    return "";
+  }
+  const std::string place = "f.txt:" + std::to_string(at.Line) + ":" + std::to_string(at.Column) + ": ";
+  EXPECT_EQ(why.substr(0, place.size()), place) << "the place given apart";
+  return why;
 }
 
 TEST(PatchFile, TheWrittenDescribedDataReadsBackAsItIs) {
@@ -405,10 +414,15 @@ TEST(PatchFile, FilesOnDiskAndTheirFaults) {
   ASSERT_TRUE(data) << why;
   EXPECT_EQ(data->Join, 0);
 
-  EXPECT_FALSE(LoadPatchFile(path + ".missing", why));
+  // A file not opened or not read has no line and column.
+  TPatchFaultPlace at{7, 7};
+  EXPECT_FALSE(LoadPatchFile(path + ".missing", why, &at));
   EXPECT_EQ(why, "cannot open '" + path + ".missing': No such file or directory");
-  EXPECT_FALSE(LoadPatchFile(::testing::TempDir(), why));
+  EXPECT_EQ(at.Line + at.Column, 0u);
+  at = {7, 7};
+  EXPECT_FALSE(LoadPatchFile(::testing::TempDir(), why, &at));
   EXPECT_EQ(why, "cannot read '" + ::testing::TempDir() + "': Is a directory");
+  EXPECT_EQ(at.Line + at.Column, 0u);
   std::remove(path.c_str());
 }
 
