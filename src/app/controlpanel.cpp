@@ -168,13 +168,13 @@ void TControl_Panel::SetY2(TPanelField Field) {
 
 void TControl_Panel::Construction() {
   if (!Patches->Start()) return;  // a patch file that does not read
-  // The file as saved since draws; otherwise the data in use, edits and
-  // all.
-  Show(Patches->StartReadNew() ? Controller->Start(Patches->Data()) : Controller->Start());
+  Show(Controller->Start(Patches->TakeRead()));
 }
 
 void TControl_Panel::UseData() {
-  const TPanelOutcome outcome = Controller->UseData(Patches->Data());
+  const std::optional<TPatchData> read = Patches->TakeRead();
+  if (!read) return;
+  const TPanelOutcome outcome = Controller->UseData(*read);
   // Drawn as "Start" draws it: the file is watched from now on, as after
   // "Start" (reading it again finds it as it was just read).
   if (outcome.PictureChanged) Patches->Start();

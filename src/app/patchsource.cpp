@@ -92,7 +92,7 @@ bool TPatchSource::Take(const QString& FilePath, const QByteArray& FileBytes, QS
     Why = QString::fromStdString(why);
     return false;
   }
-  Current = *data;
+  Read = *data;
   Bytes = FileBytes;
   if (Path != FilePath) {
     // A new file is watched only once a "Start" has drawn from it.
@@ -114,8 +114,10 @@ void TPatchSource::AskAndOpen() {
   if (!Open(name, why)) ShowFailure(Window, why);
 }
 
+std::optional<TPatchData> TPatchSource::TakeRead() { return std::exchange(Read, std::nullopt); }
+
 bool TPatchSource::Start() {
-  ReadNew = false;
+  Read.reset();
   if (Path.isEmpty()) return true;
   if (!Watching) {
     Watching = true;
@@ -126,10 +128,7 @@ bool TPatchSource::Start() {
   // Bad bytes told here are not told again by the watcher.
   if (bytes) Seen = *bytes;
   if (bytes && *bytes == Bytes) return true;
-  if (bytes && Take(Path, *bytes, why)) {
-    ReadNew = true;
-    return true;
-  }
+  if (bytes && Take(Path, *bytes, why)) return true;
   ShowFailure(Window, why);
   return false;
 }
@@ -147,7 +146,6 @@ bool TPatchSource::Write(const TPatchData& Data, const QString& FilePath, QStrin
     file.cancelWriting();
     return false;
   }
-  Current = Data;
   Bytes = bytes;
   // The watcher will find these bytes: they are not drawn again.
   Seen = bytes;

@@ -35,13 +35,15 @@ public:
   QAction* const SaveAction;
   QAction* const SaveAsAction;
 
-  // What the next "Start" draws from.
-  const TPatchData& Data() const { return Current; }
-  // The file it came from; empty for the program's own data.
+  // The data set the file gave when Open(), Start() or the watcher last
+  // read new bytes from it, handed over once: the panel's controller keeps
+  // the data set in use.
+  std::optional<TPatchData> TakeRead();
+  // The file the data set came from; empty for none.
   const QString& File() const { return Path; }
 
-  // Reads the file at FilePath whole; when it reads, the next "Start" draws
-  // from it and the file is watched from that "Start" on. Otherwise Why
+  // Reads the file at FilePath whole; when it reads, its data set is
+  // TakeRead()'s and the file is watched from the next "Start" on. Otherwise Why
   // names the file, the line and the column, and nothing changes.
   bool Open(const QString& FilePath, QString& Why);
   // "Open Patches...": asks for a file and opens it; a bad one is shown in
@@ -51,15 +53,13 @@ public:
   // it has changed since it was last read. False, after showing why, when it
   // does not read: "Start" then draws nothing and the data stays. From the
   // first "Start" on, a save of the file draws again.
+  // When it took new bytes from the file, their data set is TakeRead()'s.
   bool Start();
-  // Whether the last Start() took new bytes from the file (so Data() is
-  // what "Start" draws), rather than finding it as last read or written.
-  bool StartReadNew() const { return ReadNew; }
 
   // Writes Data as a patch file to FilePath whole or not at all (a new file
   // renamed over the old one): on failure Why says why and the old file is
   // as it was. Once written, the file is the source's file, watched from
-  // then on, and Data its data.
+  // then on.
   bool Write(const TPatchData& Data, const QString& FilePath, QString& Why);
   // "Save Patches": to the source's file, or as "Save Patches As..." when
   // there is none. A failure is shown in a box.
@@ -68,9 +68,9 @@ public:
   void SaveAs();
 
 signals:
-  // A file was opened and read; Data() holds what it holds.
+  // A file was opened and read; TakeRead() gives what it holds.
   void Opened();
-  // The watched file was saved and read; Data() holds what it holds.
+  // The watched file was saved and read; TakeRead() gives what it holds.
   void Saved();
 
 private:
@@ -82,7 +82,7 @@ private:
   void Changed();
   void Reread();
 
-  TPatchData Current = DescribedPatches;
+  std::optional<TPatchData> Read;  // read and not yet handed over
   QString Path;
   QByteArray Bytes;  // as last read
   // The file's bytes as "Start" or the watcher last found them, whether
@@ -91,7 +91,6 @@ private:
   // file is bytes too.
   std::optional<QByteArray> Seen;
   bool Watching = false;
-  bool ReadNew = false;
   const std::function<TPatchData()> InUse;
   QFileSystemWatcher Watcher;
   // Editors write a file in steps: it is read once they have settled.

@@ -66,10 +66,10 @@ TPanelOutcome TPanel::Start() {
   return outcome;
 }
 
-TPanelOutcome TPanel::Start(const TPatchData& Data) {
-  if (HasEnded) return {};
+TPanelOutcome TPanel::Start(const std::optional<TPatchData>& Read) {
+  if (HasEnded || !Read) return Start();
   if (Grab) Release();
-  Change(Data, TDataHistory::TChange::DataSet);
+  Change(*Read, TDataHistory::TChange::DataSet);
   return Start();
 }
 

@@ -103,9 +103,10 @@ public:
 
   // "Start" (Construction): the whole panel read, both grids built, drawn.
   TPanelOutcome Start();
-  // "Start" from Data, which is the data set from now on: a face whose data
-  // are read again at each "Start" (a patch file) hands them in here.
-  TPanelOutcome Start(const TPatchData& Data);
+  // "Start" for a face whose data are read again at each "Start" (a patch
+  // file): from Read, which is the data set from now on, when the face read
+  // a new one; otherwise from the data set in use, edits and all.
+  TPanelOutcome Start(const std::optional<TPatchData>& Read);
   // A whole view opened at once (a link to it): the texts given are written
   // in without redrawing, the fitted top y bound is shown as leaving an edit
   // shows it, but quietly (a fault there leaves its text as it was, and is
