@@ -7,10 +7,10 @@
 (function () {
   const $ = (id) => document.getElementById(id);
   const canvas = $("Image");
-  // Kept in the engine's own memory rather than a graphics card's: the
-  // picture is replaced whole at every redraw, and WebKitGTK then takes the
-  // new bytes in a twentieth of the time. Engines without the option
-  // ignore it.
+  // Kept in the engine's own memory rather than a graphics card's: every
+  // redraw hands the canvas the part of the picture the engine wrote, and
+  // WebKitGTK then takes the new bytes in a twentieth of the time. Engines
+  // without the option ignore it.
   const context = canvas.getContext("2d", { alpha: false, willReadFrequently: true });
   const panel = $("Control_Panel");
   const faultBox = $("FaultBox");

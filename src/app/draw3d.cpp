@@ -31,8 +31,7 @@ QFrame* MakePanel(QWidget* Parent) {
 TDraw3D::TDraw3D(QWidget* Parent)
     : QWidget(Parent, Qt::Window),
       Panel(MakePanel(this)),
-      Image(new TImage(Panel)),
-      MemoryImage(new TImage(Panel)) {
+      Image(new TImage(Panel)) {
   setWindowTitle(QString::fromUtf8(ViewWindowForm.Title));
   setFont(FormFont(QString::fromUtf8(FormFontFamily), FormFontHeight));
   QPalette palette = this->palette();
@@ -42,11 +41,9 @@ TDraw3D::TDraw3D(QWidget* Parent)
 
   Panel->setObjectName(QStringLiteral("Panel"));
   Image->setObjectName(QStringLiteral("Image"));
-  MemoryImage->setObjectName(QStringLiteral("MemoryImage"));
   Image->Picture = &View.Bitmap;
   Image->setAccessibleName(QString::fromUtf8(PictureDesign.Name));
   Image->setAccessibleDescription(QString::fromUtf8(PictureDesign.Description));
-  MemoryImage->hide();
   View.LineLog = &Lines;
   new TPictureCommands(this, View.Bitmap, Lines);
   new TViewZoom(this);
@@ -59,7 +56,6 @@ TDraw3D::TDraw3D(QWidget* Parent)
 void TDraw3D::Align() {
   if (PanelFillsWindow) Panel->setGeometry(rect());
   if (ImageFillsPanel) Image->setGeometry(Panel->contentsRect());
-  MemoryImage->setGeometry(Panel->contentsRect());
 }
 
 void TDraw3D::SetImageSize(int W, int H) {

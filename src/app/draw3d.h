@@ -24,7 +24,6 @@ public:
 
   QFrame* const Panel;
   TImage* const Image;
-  TImage* const MemoryImage;  // hidden; kept for the window's design
 
   // The lines of the picture in View.Bitmap, for saving it as a drawing.
   TLineLog Lines;

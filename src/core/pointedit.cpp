@@ -114,12 +114,6 @@ double RoundToStep(double Value, double Step) {
   return std::nearbyint(Value / Step) * Step;
 }
 
-TPoint3D InnerForDerived(const TPoint3D& Edge, const TPoint3D& Wanted, double K) {
-  auto inner = [K](double edge, double wanted) {
-    return Checked(edge + Div(Checked(edge - wanted), K));
-  };
-  return {inner(Edge.x, Wanted.x), inner(Edge.y, Wanted.y), inner(Edge.z, Wanted.z)};
-}
 
 namespace {
 
@@ -134,6 +128,16 @@ TPoint3D KeptShort(const TPoint3D& Moved, const TPoint3D& Old, double Step) {
 TPoint3D Joined(const TPoint3D& Edge, const TPoint3D& Inner, double K) {
   return {JoinCoordinate(Edge.x, Inner.x, K), JoinCoordinate(Edge.y, Inner.y, K),
           JoinCoordinate(Edge.z, Inner.z, K)};
+}
+
+// The first patch's row-2 point that puts the join's row-1 point, from the
+// row-3 point Edge, at Wanted: Edge + (Edge - Wanted) / K, coordinate by
+// coordinate. K is not 0.
+TPoint3D InnerForDerived(const TPoint3D& Edge, const TPoint3D& Wanted, double K) {
+  auto inner = [K](double edge, double wanted) {
+    return Checked(edge + Div(Checked(edge - wanted), K));
+  };
+  return {inner(Edge.x, Wanted.x), inner(Edge.y, Wanted.y), inner(Edge.z, Wanted.z)};
 }
 
 }  // namespace

@@ -86,13 +86,9 @@ double ShortStep(double Width);
 // for that step to change it.
 double RoundToStep(double Value, double Step);
 
-// The first patch's row-2 point that puts the join's row-1 point, from the
-// row-3 point Edge, at Wanted: Edge + (Edge - Wanted) / K, coordinate by
-// coordinate. K is not 0.
-TPoint3D InnerForDerived(const TPoint3D& Edge, const TPoint3D& Wanted, double K);
-
 // Data with mark Mark's point put at Target. A derived mark moves the
-// first patch's row-2 point it comes from the other way (InnerForDerived),
+// first patch's row-2 point it comes from the other way (Edge + (Edge -
+// Target) / K from the row-3 point Edge, coordinate by coordinate),
 // or with K = 0, when it lies on the row-3 point, that point. Each moved
 // coordinate is kept to a multiple of ShortStep of the pixel's world width,
 // or of a step ten or a hundred times finer where that would put the

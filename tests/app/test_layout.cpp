@@ -148,7 +148,6 @@ private slots:
     // Inside the bevel; its last row and column lie under the panel's edge.
     QCOMPARE(Draw3D->Image->geometry(), QRect(1, 1, 500, 505));
     QVERIFY(Draw3D->Image->isVisible());
-    QVERIFY(!Draw3D->MemoryImage->isVisible());
     QCOMPARE(Draw3D->View.Canvas.Pen.Width, 2);
     QCOMPARE(Difference(Draw3D->View.Bitmap, WhitePicture()), QString());
     // Start-up stores nothing.
