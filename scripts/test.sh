@@ -48,11 +48,16 @@ phase "normal build"
 # Static analysis needs only the normal build's compile commands, and a few
 # minutes of both cores; the suite, the WebAssembly tests and above all the
 # page tests leave a core idle much of the time. So it runs beside them at
-# the lowest priority, which takes next to nothing from them, in a process
-# group of its own (so that the trap above can end all of it), and the
-# command waits for it after the page tests.
+# the lowest priority, which takes next to nothing from them, in a session
+# of its own (so that the trap above can end all of it), and the command
+# waits for it after the page tests. Where the kernel groups each session's
+# processes for the scheduler (autogroup), a nice value counts only within
+# the group, and the new session would take half of the processor from the
+# tests whatever its nice value: the group itself is set to the lowest
+# priority too.
 analysis_log=build/static-analysis.log
-setsid --wait nice -n 19 bash scripts/static-analysis.sh build >"$analysis_log" 2>&1 &
+setsid --wait bash -c '[ ! -w /proc/self/autogroup ] || echo 19 >/proc/self/autogroup
+                       exec nice -n 19 bash scripts/static-analysis.sh build' >"$analysis_log" 2>&1 &
 analysis=$!
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 phase "normal suite"
